@@ -1,0 +1,100 @@
+#include "bank/bank_reader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "bank/bank_layout.h"
+
+namespace tavrin {
+namespace {
+
+namespace layout = bank_layout;
+
+// One stretch of the file read in a single pass; each byte is then looked up
+// by its file offset, and anything outside the stretch reads as 0.
+class Region {
+public:
+    Region(std::uint64_t start, std::uint64_t end)
+        : start_(start), bytes_(static_cast<std::size_t>(end - start)) {}
+
+    Status readFrom(InputFile& file) { return readBytes(file, start_, bytes_); }
+
+    std::uint8_t at(std::uint64_t offset) const {
+        if (offset < start_ || offset - start_ >= bytes_.size()) return 0;
+        return bytes_[static_cast<std::size_t>(offset - start_)];
+    }
+
+private:
+    std::uint64_t start_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+constexpr std::uint64_t kProgramNames =
+    layout::kNameTable + layout::kFirstProgramName * kNameLength;
+
+// Bank A's two kits lie back to back; so do its 100 program records.
+constexpr std::uint64_t kKitsEnd = layout::kKitA2 + kKitEntries * layout::kKitEntrySize;
+constexpr std::uint64_t kProgramsEnd =
+    layout::kModeA00 + kProgramsPerBank * layout::kProgramRecordSize;
+
+}  // namespace
+
+Status readBytes(InputFile& file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        std::size_t got = 0;
+        Status status = file.readAt(offset + done, bytes.subspan(done), got);
+        if (!status.ok()) return status;
+        if (got == 0) break;
+        done += std::min(got, bytes.size() - done);
+    }
+    return {};
+}
+
+Status checkBankHeader(InputFile& file, BankHeader& header) {
+    Status status = readBytes(file, layout::kFileKind, header.bytes);
+    if (!status.ok()) return status;
+    static constexpr std::array<std::uint8_t, 5> kKorg5{'K', 'O', 'R', 'G', '5'};
+    header.accepted = header.bytes == kKorg5;
+    return {};
+}
+
+Status readBankImage(InputFile& file, BankImage& image) {
+    constexpr std::uint64_t b = layout::kBankBDistance;
+    Region names(kProgramNames, kProgramNames + kPrograms * kNameLength);
+    Region kitsA(layout::kKitA1, kKitsEnd);
+    Region kitsB(layout::kKitA1 + b, kKitsEnd + b);
+    Region programsA(layout::kModeA00, kProgramsEnd);
+    Region programsB(layout::kModeA00 + b, kProgramsEnd + b);
+    for (Region* region : {&names, &programsA, &programsB, &kitsA, &kitsB}) {
+        Status status = region->readFrom(file);
+        if (!status.ok()) return status;
+    }
+
+    for (std::size_t p = 0; p < kPrograms; ++p) {
+        for (std::size_t i = 0; i < kNameLength; ++i)
+            image.programName[p][i] = names.at(kProgramNames + p * kNameLength + i);
+
+        const bool bankB = p >= kProgramsPerBank;
+        const Region& records = bankB ? programsB : programsA;
+        const std::uint64_t record =
+            (bankB ? b : 0) + (p % kProgramsPerBank) * layout::kProgramRecordSize;
+        image.programMode[p] = records.at(layout::kModeA00 + record);
+        image.programKit[p] = records.at(layout::kKitByteA00 + record);
+    }
+
+    const std::uint64_t kitStart[kKits] = {layout::kKitA1, layout::kKitA2,
+                                           layout::kKitA1 + b, layout::kKitA2 + b};
+    for (std::size_t k = 0; k < kKits; ++k) {
+        const Region& kits = k < 2 ? kitsA : kitsB;
+        for (std::size_t e = 0; e < kKitEntries; ++e) {
+            const std::uint64_t entry = kitStart[k] + e * layout::kKitEntrySize;
+            image.kit[k][e].soundNumber = kits.at(entry + layout::kKitEntrySound);
+            image.kit[k][e].key = kits.at(entry + layout::kKitEntryKey);
+        }
+    }
+    return {};
+}
+
+}  // namespace tavrin

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/failure.h"
+
+namespace tavrin {
+
+// A file opened for reading only.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+
+    // Length in bytes, as it was when the file was opened.
+    virtual std::uint64_t length() const = 0;
+
+    // Reads up to buffer.size() bytes at offset; got is 0 at the end of the file.
+    virtual Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                          std::size_t& got) = 0;
+
+    virtual Status close() = 0;
+};
+
+// Somewhere bytes are written to, in order.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual Status write(std::string_view bytes) = 0;
+};
+
+// A new file that takes the place of its target only when it is complete.
+// Until replaceTarget succeeds the target is untouched; a file destroyed
+// before that is removed, so a failed run leaves nothing behind.
+class OutputFile : public ByteSink {
+public:
+    // Makes what was written durable on the disk.
+    virtual Status sync() = 0;
+    virtual Status close() = 0;
+    // Puts the closed file in the target's place, replacing any file there.
+    virtual Status replaceTarget() = 0;
+};
+
+// The file operations of a run, behind one interface so that tests can make
+// any of them fail.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Whether a path may start with a drive designator such as "C:".
+    virtual bool hasDriveDesignators() const = 0;
+
+    // The names of the entries of a directory ("." for the current one),
+    // without "." and "..".
+    virtual Status listDirectory(const std::string& directory,
+                                 std::vector<std::string>& names) = 0;
+
+    // Opens a regular file (or a link to one) for reading. Leaves file empty
+    // and succeeds when there is no such file in an existing directory.
+    virtual Status openForReading(const std::string& path,
+                                  std::unique_ptr<InputFile>& file) = 0;
+
+    // Fails as creating the file would, when a file or directory of that name
+    // exists and cannot be replaced by a new file.
+    virtual Status checkReplaceable(const std::string& path) = 0;
+
+    // Creates the temporary file that is to become target, in target's directory.
+    virtual Status createOutput(const std::string& target,
+                                std::unique_ptr<OutputFile>& file) = 0;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,194 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/error_map_posix.h"
+#include "platform/file_system_posix.h"
+
+namespace tavrin {
+namespace {
+
+Status bankError(Operation operation) {
+    return Status(messageForErrno(errno, FileRole::Bank), operation);
+}
+
+Status outputError(Operation operation) {
+    return Status(messageForErrno(errno, FileRole::Output), operation);
+}
+
+class PosixInputFile final : public InputFile {
+public:
+    PosixInputFile(int fd, std::uint64_t length) : fd_(fd), length_(length) {}
+    ~PosixInputFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PosixInputFile(const PosixInputFile&) = delete;
+    PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+    std::uint64_t length() const override { return length_; }
+
+    Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                  std::size_t& got) override {
+        got = 0;
+        ssize_t n;
+        do {
+            n = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return bankError(Operation::ReadBank);
+        got = static_cast<std::size_t>(n);
+        return {};
+    }
+
+    Status close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return bankError(Operation::CloseBank);
+        return {};
+    }
+
+private:
+    int fd_;
+    std::uint64_t length_;
+};
+
+class PosixOutputFile final : public OutputFile {
+public:
+    PosixOutputFile(int fd, std::string temporary, std::string target)
+        : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    ~PosixOutputFile() override {
+        if (fd_ >= 0) ::close(fd_);
+        if (!replaced_) ::unlink(temporary_.c_str());
+    }
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+    Status write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return outputError(Operation::WriteOutput);
+            if (n == 0) return Status(FailureMessage::DeviceIoError, Operation::WriteOutput);
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return {};
+    }
+
+    Status sync() override {
+        if (::fsync(fd_) != 0) return outputError(Operation::SyncOutput);
+        return {};
+    }
+
+    Status close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return outputError(Operation::CloseOutput);
+        return {};
+    }
+
+    Status replaceTarget() override {
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+            return outputError(Operation::ReplaceOutput);
+        replaced_ = true;
+        return {};
+    }
+
+private:
+    int fd_;
+    std::string temporary_;
+    std::string target_;
+    bool replaced_ = false;
+};
+
+// The permissions a new output gets: those of the file it replaces, so that
+// converting again changes nothing but the contents, or else those of any
+// newly created file.
+mode_t outputMode(const std::string& target) {
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool PosixFileSystem::hasDriveDesignators() const { return false; }
+
+Status PosixFileSystem::listDirectory(const std::string& directory,
+                                      std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return bankError(Operation::FindPath);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) break;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        errno = readError;
+        return bankError(Operation::FindPath);
+    }
+    return {};
+}
+
+Status PosixFileSystem::openForReading(const std::string& path,
+                                       std::unique_ptr<InputFile>& file) {
+    file.reset();
+    // Non-blocking, so that opening a FIFO or a device cannot hang the run.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return bankError(Operation::OpenBank);
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        Status status = bankError(Operation::BankLength);
+        ::close(fd);
+        return status;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Status(FailureMessage::AccessError, Operation::OpenBank);
+    }
+    file = std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(info.st_size));
+    return {};
+}
+
+Status PosixFileSystem::checkReplaceable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return outputError(Operation::CheckOutput);
+    }
+    struct stat info;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (!regular) return Status(FailureMessage::AccessError, Operation::CheckOutput);
+    return {};
+}
+
+Status PosixFileSystem::createOutput(const std::string& target,
+                                     std::unique_ptr<OutputFile>& file) {
+    file.reset();
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return outputError(Operation::CreateOutput);
+    // From here on the file object removes the temporary file if anything fails.
+    file = std::make_unique<PosixOutputFile>(fd, temporary, target);
+    if (::fchmod(fd, outputMode(target)) != 0) {
+        Status status = outputError(Operation::CreateOutput);
+        file.reset();
+        return status;
+    }
+    return {};
+}
+
+}  // namespace tavrin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace tavrin {
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool hasDriveDesignators() const override;
+    Status listDirectory(const std::string& directory,
+                         std::vector<std::string>& names) override;
+    Status openForReading(const std::string& path,
+                          std::unique_ptr<InputFile>& file) override;
+    Status checkReplaceable(const std::string& path) override;
+    Status createOutput(const std::string& target,
+                        std::unique_ptr<OutputFile>& file) override;
+};
+
+}  // namespace tavrin

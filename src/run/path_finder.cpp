@@ -1,0 +1,93 @@
+#include "run/path_finder.h"
+
+#include <vector>
+
+#include "run/path_components.h"
+
+namespace tavrin {
+namespace {
+
+char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    }
+    return true;
+}
+
+std::string joinPath(const std::string& directory, std::string_view name) {
+    if (directory.empty()) return std::string(name);
+    if (directory == "/") return "/" + std::string(name);
+    return directory + "/" + std::string(name);
+}
+
+// Lists a directory; unlisted is set when it exists but cannot be read, in
+// which case names are taken as typed.
+Status listOrKeepTyped(FileSystem& files, const std::string& directory,
+                       std::vector<std::string>& names, bool& unlisted) {
+    unlisted = false;
+    Status status = files.listDirectory(directory.empty() ? "." : directory, names);
+    if (status.ok()) return status;
+    if (status.failure().message == FailureMessage::PathNotFound) return status;
+    unlisted = true;
+    return {};
+}
+
+}  // namespace
+
+std::string matchName(const std::vector<std::string>& names, std::string_view wanted) {
+    const std::string* best = nullptr;
+    for (const std::string& name : names) {
+        if (name == wanted) return name;
+        if (sameIgnoringCase(name, wanted) && (best == nullptr || name < *best)) best = &name;
+    }
+    return best == nullptr ? std::string() : *best;
+}
+
+Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view outputName,
+                 FoundPaths& found) {
+    found = FoundPaths{};
+    std::vector<std::string_view> components = pathComponents(inputPath);
+    const std::string_view bankName = components.back();
+    components.pop_back();
+
+    std::string directory = !inputPath.empty() && isPathSeparator(inputPath.front()) ? "/" : "";
+    std::vector<std::string> names;
+    bool unlisted = false;
+    for (const std::string_view component : components) {
+        if (component.empty()) continue;
+        if (component == "." || component == "..") {
+            directory = joinPath(directory, component);
+            continue;
+        }
+        Status status = listOrKeepTyped(files, directory, names, unlisted);
+        if (!status.ok()) return status;
+        std::string onDisk = unlisted ? std::string(component) : matchName(names, component);
+        if (onDisk.empty()) return Status(FailureMessage::PathNotFound, Operation::FindPath);
+        directory = joinPath(directory, onDisk);
+    }
+
+    Status status = listOrKeepTyped(files, directory, names, unlisted);
+    if (!status.ok()) return status;
+    if (unlisted) {
+        found.bankFound = true;
+        found.bank = joinPath(directory, bankName);
+        found.output = joinPath(directory, outputName);
+        return {};
+    }
+    const std::string bankOnDisk = matchName(names, bankName);
+    if (bankOnDisk.empty()) return {};
+    std::string outputOnDisk = matchName(names, outputName);
+    if (outputOnDisk.empty()) {
+        // The bank's own stem, without the four bytes of ".pcg" in whatever case.
+        outputOnDisk = bankOnDisk.substr(0, bankOnDisk.size() - 4) + ".ins";
+    }
+    found.bankFound = true;
+    found.bank = joinPath(directory, bankOnDisk);
+    found.output = joinPath(directory, outputOnDisk);
+    return {};
+}
+
+}  // namespace tavrin

@@ -1,0 +1,184 @@
+#include "run/run_converter.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bank/bank_reader.h"
+#include "credits.h"
+#include "ins/header_block.h"
+#include "ins/ins_writer.h"
+#include "run/base_name.h"
+#include "run/console.h"
+#include "run/date_text.h"
+#include "run/failure_report.h"
+#include "run/name_rule.h"
+#include "run/path_components.h"
+#include "run/path_finder.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::string_view kBannerPurpose =
+    "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files.";
+
+// The steps of a run; a step's number is the first half of a location code.
+enum Step : unsigned {
+    kFormBaseName = 1,
+    kFormPaths = 2,
+    kOpenBank = 3,
+    kAnnounce = 4,
+    kCheckHeader = 6,
+    kReadBank = 7,
+    kCreateOutput = 8,
+    kWriteHeader = 9,
+    kWritePatchNames = 10,
+    kWriteNoteNames = 12,
+    kWriteInstrument = 13,
+    kFinish = 14,
+};
+
+class Run {
+public:
+    explicit Run(Platform& platform) : platform_(platform), console_(platform.terminal) {}
+
+    int convert(std::string_view commandTail);
+
+    // Ends the run on a failure of the file system or a device. The files are
+    // closed first, and the unfinished output is removed: any .ins file that
+    // was there before stays as it was.
+    int fail(const Failure& failure) {
+        bank_.reset();
+        output_.reset();
+        printFailureReport(console_, step_, failure);
+        if (platform_.terminal.isInteractive()) {
+            console_.lineEnd();
+            console_.piece("Hit any key to return to system");
+            platform_.terminal.waitForKey();
+            console_.lineEnd();
+        }
+        return kExitFailed;
+    }
+
+private:
+    void banner() {
+        console_.message(credits::kBannerTitle);
+        console_.message(credits::kBannerContact);
+        console_.message(kBannerPurpose);
+    }
+
+    Platform& platform_;
+    Console console_;
+    unsigned step_ = kFormBaseName;
+    std::unique_ptr<InputFile> bank_;
+    std::unique_ptr<OutputFile> output_;
+};
+
+int Run::convert(std::string_view commandTail) {
+    FileSystem& files = platform_.files;
+
+    const std::string baseName = deriveBaseName(commandTail);
+    if (baseName.empty()) {
+        console_.message("usage Kelmor filename ");
+        banner();
+        return kExitUsage;
+    }
+
+    step_ = kFormPaths;
+    const std::string inputPath = baseName + ".pcg";
+    const std::string outputPath = baseName + ".ins";
+    if (!isAcceptableName(inputPath, files.hasDriveDesignators()) ||
+        !isAcceptableName(outputPath, files.hasDriveDesignators()))
+        return fail({FailureMessage::BadFileName, Operation::CheckName});
+
+    step_ = kOpenBank;
+    FoundPaths paths;
+    Status status = findPaths(files, inputPath, pathComponents(outputPath).back(), paths);
+    if (!status.ok()) return fail(status.failure());
+    if (paths.bankFound) {
+        status = openBankFile(files, paths.bank, bank_);
+        if (!status.ok()) return fail(status.failure());
+    }
+    if (bank_ == nullptr || bank_->length() == 0) {
+        bank_.reset();
+        console_.message("Sorry - I couldent find that file. (.pcg is assumed)");
+        console_.bell();
+        banner();
+        return kExitFailed;
+    }
+
+    step_ = kAnnounce;
+    console_.piece("Tavrin Version 1.0 now Making ");
+    console_.piece(paths.output);
+    console_.lineEnd();
+    console_.piece("Now Processing Patches");
+
+    step_ = kCheckHeader;
+    BankHeader header;
+    status = checkBankHeader(*bank_, header);
+    if (!status.ok()) return fail(status.failure());
+    if (!header.accepted) {
+        console_.piece("File type: ");
+        console_.piece(std::string(header.bytes.begin(), header.bytes.end()));
+        console_.lineEnd();
+        console_.message("I only know how to handle Korg5 files. Sorry.");
+        status = bank_->close();
+        bank_.reset();
+        if (!status.ok()) return fail(status.failure());
+        return kExitFailed;
+    }
+
+    step_ = kReadBank;
+    BankImage image;
+    status = readBankImage(*bank_, image);
+    if (!status.ok()) return fail(status.failure());
+
+    step_ = kCreateOutput;
+    status = files.checkReplaceable(paths.output);
+    if (!status.ok()) return fail(status.failure());
+    status = files.createOutput(paths.output, output_);
+    if (!status.ok()) return fail(status.failure());
+    const std::string date = dateText(runDate(platform_.clock));
+    InsWriter out(*output_);
+
+    step_ = kWriteHeader;
+    writeHeaderBlock(out, baseName, date);
+    if (!out.status().ok()) return fail(out.status().failure());
+
+    step_ = kWritePatchNames;
+    console_.message("Done.");
+    console_.piece("Now Processing Drums");
+
+    step_ = kWriteNoteNames;
+    step_ = kWriteInstrument;
+
+    // The output takes the old file's place only once it is complete and on
+    // the disk, and the bank file is closed before that, so that no failure
+    // can leave a half-written or lost .ins file.
+    step_ = kFinish;
+    status = out.flush();
+    if (!status.ok()) return fail(status.failure());
+    status = output_->sync();
+    if (!status.ok()) return fail(status.failure());
+    status = output_->close();
+    if (!status.ok()) return fail(status.failure());
+    status = bank_->close();
+    if (!status.ok()) return fail(status.failure());
+    status = output_->replaceTarget();
+    if (!status.ok()) return fail(status.failure());
+    console_.message("Done.");
+    return kExitConverted;
+}
+
+}  // namespace
+
+int runConverter(std::string_view commandTail, Platform& platform) {
+    Run run(platform);
+    try {
+        return run.convert(commandTail);
+    } catch (const std::bad_alloc&) {
+        return run.fail({FailureMessage::OutOfMemory, Operation::Memory});
+    }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,216 @@
+// The ends of a run of the built program, each in a scratch directory of
+// its own: console text, exit status, and the files left behind.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "bank_builder.h"
+#include "credits.h"
+#include "example_bank.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
+
+namespace tavrin {
+namespace {
+
+using testing::ProgramResult;
+using testing::ProgramRun;
+using testing::ScratchDirectory;
+
+const std::string kBanner = std::string(credits::kBannerTitle) + "\n" +
+                            std::string(credits::kBannerContact) + "\n" +
+                            "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files.\n";
+const std::string kUsage = "usage Kelmor filename \n" + kBanner;
+const std::string kMissing = "Sorry - I couldent find that file. (.pcg is assumed)\n\a" + kBanner;
+const std::string kConverted =
+    "Now Processing PatchesDone.\n"
+    "Now Processing DrumsDone.\n";
+
+std::string making(const std::string& path) {
+    return "Tavrin Version 1.0 now Making " + path + "\n";
+}
+
+std::string report(const std::string& message, const std::string& location) {
+    return "\n" + message + " in module TAVRIN   at address " + location + "\n";
+}
+
+std::string wrongKind(const std::string& output, const std::string& fileKind) {
+    return making(output) + "Now Processing PatchesFile type: " + fileKind +
+           "\nI only know how to handle Korg5 files. Sorry.\n";
+}
+
+const std::string kBank = bankBytes(exampleBank());
+
+ProgramResult convert(const ScratchDirectory& dir, std::vector<std::string> arguments,
+                      std::optional<unsigned long> fileSizeLimit = std::nullopt) {
+    ProgramRun run;
+    run.arguments = std::move(arguments);
+    run.directory = dir.path();
+    run.environment = {"SOURCE_DATE_EPOCH=794534400"};
+    run.fileSizeLimit = fileSizeLimit;
+    return testing::runProgram(TAVRIN_PROGRAM, run);
+}
+
+struct EndCase {
+    const char* name;
+    std::map<std::string, std::string> files;  // before the run
+    std::vector<std::string> arguments;
+    std::string console;
+    int exitStatus;
+    std::vector<std::string> filesAfter;  // every entry afterwards; the files before keep their bytes unless replaced
+};
+
+const EndCase kEnds[] = {
+    {"no argument", {}, {}, kUsage, 2, {}},
+    {"only blanks", {}, {"  "}, kUsage, 2, {}},
+    {"only an extension", {{"BANK.pcg", kBank}}, {".pcg"}, kUsage, 2, {"BANK.pcg"}},
+    {"a directory name", {{"BANK.pcg", kBank}}, {"dir/"}, kUsage, 2, {"BANK.pcg"}},
+    {"missing bank", {}, {"bank.pcg"}, kMissing, 1, {}},
+    {"empty bank", {{"bank.pcg", ""}}, {"bank"}, kMissing, 1, {"bank.pcg"}},
+    {"wrong kind",
+     {{"bank.pcg", "KORG4" + kBank.substr(5)}, {"bank.ins", "kept"}},
+     {"bank"}, wrongKind("bank.ins", "KORG4"), 1, {"bank.ins", "bank.pcg"}},
+    {"lower-case kind", {{"bank.pcg", "korg5" + kBank.substr(5)}}, {"bank"},
+     wrongKind("bank.ins", "korg5"), 1, {"bank.pcg"}},
+    {"three-byte bank", {{"bank.pcg", "KOR"}}, {"bank"},
+     wrongKind("bank.ins", std::string("KOR\0\0", 5)), 1, {"bank.pcg"}},
+    {"two extensions", {{"bank.old.pcg", kBank}}, {"bank.old.pcg"},
+     report("Bad file name", "0002:0001"), 1, {"bank.old.pcg"}},
+    {"bad name before missing file", {}, {"b*nk"}, report("Bad file name", "0002:0001"), 1, {}},
+    {"missing directory", {}, {"nodir/bank"}, report("Path not found", "0003:0002"), 1, {}},
+    {"bank is a directory", {{"bank.pcg/", ""}}, {"bank"},
+     report("Path/File access error", "0003:0003"), 1, {"bank.pcg/"}},
+    {"output is a directory", {{"bank.pcg", kBank}, {"bank.ins/", ""}}, {"bank"},
+     making("bank.ins") + "Now Processing Patches" + report("Path/File access error", "0008:0007"),
+     1, {"bank.ins/", "bank.pcg"}},
+    {"converted", {{"x3demo.pcg", kBank}}, {"x3demo"}, making("x3demo.ins") + kConverted, 0,
+     {"x3demo.ins", "x3demo.pcg"}},
+    {"upper-case bank file", {{"X3BANK.PCG", kBank}}, {"x3bank"},
+     making("X3BANK.ins") + kConverted, 0, {"X3BANK.PCG", "X3BANK.ins"}},
+    {"existing output of other case", {{"mybank.pcg", kBank}, {"MyBank.INS", "old"}}, {"MyBank"},
+     making("MyBank.INS") + kConverted, 0, {"MyBank.INS", "mybank.pcg"}},
+    {"two words", {{"My Bank.pcg", kBank}}, {"my", "bank.pcg"},
+     making("My Bank.ins") + kConverted, 0, {"My Bank.ins", "My Bank.pcg"}},
+    {"backslash and dot dot", {{"sub/", ""}, {"bank.pcg", kBank}}, {"sub\\..\\bank"},
+     making("sub/../bank.ins") + kConverted, 0, {"bank.ins", "bank.pcg", "sub/"}},
+};
+
+void createFiles(const ScratchDirectory& dir, const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files) {
+        if (name.back() == '/') {
+            ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0) << name;
+        } else {
+            dir.write(name, bytes);
+        }
+    }
+}
+
+TEST(Ends, EachEndPrintsItsMessagesAndLeavesTheRightFiles) {
+    for (const EndCase& c : kEnds) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        createFiles(dir, c.files);
+        const ProgramResult result = convert(dir, c.arguments);
+        EXPECT_EQ(result.output, c.console);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(dir.entries(), c.filesAfter);
+        for (const auto& [name, bytes] : c.files) {
+            if (name.back() == '/') continue;
+            const bool replaced = c.exitStatus == 0 && (name.ends_with(".ins") || name.ends_with(".INS"));
+            if (!replaced) {
+                EXPECT_EQ(dir.read(name), bytes) << name;
+            }
+        }
+    }
+}
+
+TEST(Ends, ConvertedFileIsAnInstrumentDefinition) {
+    ScratchDirectory dir;
+    dir.write("x3demo.pcg", kBank);
+    dir.write("x3demo.ins", "an older conversion");
+    ASSERT_EQ(convert(dir, {"x3demo"}).exitStatus, 0);
+    const std::string ins = dir.read("x3demo.ins");
+    EXPECT_EQ(ins.substr(0, 12), "; Tavrin by ");
+    EXPECT_NE(ins.find("; File Created on 03-07-1995 For Korg X3 PCG file X3DEMO\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ins.substr(ins.size() - 2), "\r\n");
+}
+
+TEST(Ends, OutputPathThatDoesNotFitGoesOnALineOfItsOwn) {
+    // "Tavrin Version 1.0 now Making " takes 30 of the 80 columns.
+    for (const std::size_t length : {50u, 51u}) {
+        ScratchDirectory dir;
+        const std::string directory(length - std::string("/bank.ins").size(), 'd');
+        createFiles(dir, {{directory + "/", ""}, {directory + "/bank.pcg", "KORG4"}});
+        const std::string path = directory + "/bank.ins";
+        ASSERT_EQ(path.size(), length);
+        const std::string shown = length <= 50 ? path : "\n" + path;
+        EXPECT_EQ(convert(dir, {directory + "/bank"}).output,
+                  "Tavrin Version 1.0 now Making " + shown + "\n" +
+                      "Now Processing PatchesFile type: KORG4\n"
+                      "I only know how to handle Korg5 files. Sorry.\n");
+    }
+}
+
+TEST(Ends, FullDiskKeepsTheOldOutputAndLeavesNothingBehind) {
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    dir.write("bank.ins", "an older conversion");
+    const ProgramResult result = convert(dir, {"bank"}, 100);
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1), making("bank.ins"));
+    EXPECT_NE(result.output.find(report("Disk full", "000E:0009")), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(dir.read("bank.ins"), "an older conversion");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));
+}
+
+TEST(Ends, ReadOnlyOutputIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    dir.write("bank.ins", "kept");
+    ::chmod((dir / "bank.ins").c_str(), 0444);
+    const ProgramResult result = convert(dir, {"bank"});
+    EXPECT_EQ(result.output, making("bank.ins") + "Now Processing Patches" +
+                                 report("Path/File access error", "0008:0007"));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(dir.read("bank.ins"), "kept");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));
+}
+
+TEST(Ends, ReplacedOutputKeepsItsPermissions) {
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    dir.write("bank.ins", "old");
+    ::chmod((dir / "bank.ins").c_str(), 0640);
+    ASSERT_EQ(convert(dir, {"bank"}).exitStatus, 0);
+    struct stat info;
+    ASSERT_EQ(::stat((dir / "bank.ins").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(Ends, AbsolutePathLinkAndUnusualDirectoryNames) {
+    ScratchDirectory dir;
+    const std::string folder = "M\xc3\xa9 Banks 1995";
+    createFiles(dir, {{folder + "/", ""}, {folder + "/bank.pcg", kBank}});
+    ASSERT_EQ(::symlink((folder + "/bank.pcg").c_str(), (dir / "link.pcg").c_str()), 0);
+
+    const ProgramResult absolute = convert(dir, {dir.path() + "/" + folder + "/bank"});
+    EXPECT_EQ(absolute.exitStatus, 0) << absolute.output;
+    EXPECT_EQ(absolute.output, making(dir.path() + "/" + folder + "/bank.ins") + kConverted);
+
+    const ProgramResult linked = convert(dir, {"link"});
+    EXPECT_EQ(linked.output, making("link.ins") + kConverted);
+    EXPECT_EQ(dir.read("link.ins").substr(0, 12), "; Tavrin by ");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{folder + "/", folder + "/bank.ins",
+                                                       folder + "/bank.pcg", "link.ins",
+                                                       "link.pcg"}));
+}
+
+}  // namespace
+}  // namespace tavrin

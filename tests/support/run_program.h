@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrin::testing {
+
+struct ProgramRun {
+    std::vector<std::string> arguments;
+    std::string directory;                 // where the program runs
+    std::vector<std::string> environment;  // "NAME=value" pairs added to the test's own
+    std::optional<unsigned long> fileSizeLimit;  // bytes; exceeding it fails the write
+};
+
+struct ProgramResult {
+    std::string output;  // standard output
+    std::string errors;  // standard error
+    int exitStatus = -1; // -1 when the program was ended by a signal
+};
+
+// Runs program with standard input from /dev/null; a run that takes longer
+// than a few seconds is killed and reported as ended by a signal.
+ProgramResult runProgram(const std::string& program, const ProgramRun& run);
+
+}  // namespace tavrin::testing
