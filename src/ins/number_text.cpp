@@ -5,7 +5,9 @@ namespace tavrin {
 std::string numberText(unsigned value) { return std::to_string(value); }
 
 std::string twoDigitText(unsigned value) {
-    return value < 10 ? "0" + numberText(value) : numberText(value);
+    std::string text = numberText(value);
+    if (value < 10) text.insert(text.begin(), '0');
+    return text;
 }
 
 }  // namespace tavrin

@@ -18,9 +18,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string joinPath(const std::string& directory, std::string_view name) {
-    if (directory.empty()) return std::string(name);
-    if (directory == "/") return "/" + std::string(name);
-    return directory + "/" + std::string(name);
+    std::string path = directory;
+    if (!path.empty() && path != "/") path += '/';
+    path += name;
+    return path;
 }
 
 // Lists a directory; unlisted is set when it exists but cannot be read, in
