@@ -3,8 +3,9 @@
 namespace tavrin {
 namespace {
 
-// Large enough that a whole file needs only a few writes.
-constexpr std::size_t kPieceSize = 8192;
+// A disk block: a whole file takes a few writes, and a full disk shows up
+// in the step that was writing.
+constexpr std::size_t kPieceSize = 4096;
 
 }  // namespace
 

@@ -8,6 +8,9 @@
 #include "credits.h"
 #include "ins/header_block.h"
 #include "ins/ins_writer.h"
+#include "ins/instrument_definition.h"
+#include "ins/note_names.h"
+#include "ins/patch_names.h"
 #include "run/base_name.h"
 #include "run/console.h"
 #include "run/date_text.h"
@@ -146,11 +149,18 @@ int Run::convert(std::string_view commandTail) {
     if (!out.status().ok()) return fail(out.status().failure());
 
     step_ = kWritePatchNames;
+    writePatchNameSections(out, image, baseName, console_);
+    if (!out.status().ok()) return fail(out.status().failure());
     console_.message("Done.");
     console_.piece("Now Processing Drums");
 
     step_ = kWriteNoteNames;
+    writeNoteNameSections(out, image, baseName, console_);
+    if (!out.status().ok()) return fail(out.status().failure());
+
     step_ = kWriteInstrument;
+    writeInstrumentDefinition(out, image, baseName);
+    if (!out.status().ok()) return fail(out.status().failure());
 
     // The output takes the old file's place only once it is complete and on
     // the disk, and the bank file is closed before that, so that no failure

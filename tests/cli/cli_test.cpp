@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "bank_builder.h"
 #include "credits.h"
 #include "example_bank.h"
+#include "support/fixture_banks.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
 
@@ -26,8 +29,8 @@ const std::string kBanner = std::string(credits::kBannerTitle) + "\n" +
 const std::string kUsage = "usage Kelmor filename \n" + kBanner;
 const std::string kMissing = "Sorry - I couldent find that file. (.pcg is assumed)\n\a" + kBanner;
 const std::string kConverted =
-    "Now Processing PatchesDone.\n"
-    "Now Processing DrumsDone.\n";
+    "Now Processing Patches..Done.\n"
+    "Now Processing Drums....Done.\n";
 
 std::string making(const std::string& path) {
     return "Tavrin Version 1.0 now Making " + path + "\n";
@@ -128,16 +131,24 @@ TEST(Ends, EachEndPrintsItsMessagesAndLeavesTheRightFiles) {
     }
 }
 
-TEST(Ends, ConvertedFileIsAnInstrumentDefinition) {
-    ScratchDirectory dir;
-    dir.write("x3demo.pcg", kBank);
-    dir.write("x3demo.ins", "an older conversion");
-    ASSERT_EQ(convert(dir, {"x3demo"}).exitStatus, 0);
-    const std::string ins = dir.read("x3demo.ins");
-    EXPECT_EQ(ins.substr(0, 12), "; Tavrin by ");
-    EXPECT_NE(ins.find("; File Created on 03-07-1995 For Korg X3 PCG file X3DEMO\r\n"),
-              std::string::npos);
-    EXPECT_EQ(ins.substr(ins.size() - 2), "\r\n");
+// Each fixture bank converts to its golden file, byte for byte.
+TEST(Ends, ConvertedFilesMatchTheirGoldenFiles) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        ScratchDirectory dir;
+        dir.write(fixture.name + ".pcg", bankBytes(fixture.bank));
+        dir.write(fixture.name + ".ins", "an older conversion");
+        const ProgramResult result = convert(dir, {fixture.name});
+        EXPECT_EQ(result.output, making(fixture.name + ".ins") + kConverted);
+        EXPECT_EQ(result.exitStatus, 0);
+        std::ifstream golden(std::string(TAVRIN_GOLDEN_DIR) + "/" + fixture.name + ".ins",
+                             std::ios::binary);
+        ASSERT_TRUE(golden) << "no golden file for " << fixture.name;
+        const std::string expected((std::istreambuf_iterator<char>(golden)),
+                                   std::istreambuf_iterator<char>());
+        EXPECT_TRUE(dir.read(fixture.name + ".ins") == expected)
+            << "tests/golden/" << fixture.name << ".ins differs from the conversion";
+    }
 }
 
 TEST(Ends, OutputPathThatDoesNotFitGoesOnALineOfItsOwn) {
@@ -160,10 +171,11 @@ TEST(Ends, FullDiskKeepsTheOldOutputAndLeavesNothingBehind) {
     ScratchDirectory dir;
     dir.write("bank.pcg", kBank);
     dir.write("bank.ins", "an older conversion");
+    // The first piece of the output is handed over while bank B's patch
+    // names are written, after bank A's progress dot.
     const ProgramResult result = convert(dir, {"bank"}, 100);
-    EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1), making("bank.ins"));
-    EXPECT_NE(result.output.find(report("Disk full", "000E:0009")), std::string::npos)
-        << result.output;
+    EXPECT_EQ(result.output, making("bank.ins") + "Now Processing Patches." +
+                                 report("Disk full", "000A:0009"));
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(dir.read("bank.ins"), "an older conversion");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));

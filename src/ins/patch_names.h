@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bank/bank_image.h"
+#include "ins/ins_writer.h"
+#include "run/console.h"
+
+namespace tavrin {
+
+// The three bytes in front of a program's label that tell its mode.
+std::string_view modeMarker(std::uint8_t mode);
+
+// The program's 10 name bytes as they go into the file: control bytes and
+// byte 127 become blanks, so that no name can end its line early.
+std::string writtenName(const ProgramName& name);
+
+// The patch name sections of banks A and B, one progress dot per bank.
+void writePatchNameSections(InsWriter& out, const BankImage& image, std::string_view baseName,
+                            Console& console);
+
+}  // namespace tavrin
