@@ -56,9 +56,10 @@ public:
     virtual bool hasDriveDesignators() const = 0;
 
     // The names of the entries of a directory ("." for the current one),
-    // without "." and "..".
-    virtual Status listDirectory(const std::string& directory,
-                                 std::vector<std::string>& names) = 0;
+    // without "." and "..". A directory that may be searched but not read
+    // leaves listed false: its entries can still be opened by name.
+    virtual Status listDirectory(const std::string& directory, std::vector<std::string>& names,
+                                 bool& listed) = 0;
 
     // Opens a regular file (or a link to one) for reading. Leaves file empty
     // and succeeds when there is no such file in an existing directory.

@@ -119,10 +119,15 @@ mode_t outputMode(const std::string& target) {
 bool PosixFileSystem::hasDriveDesignators() const { return false; }
 
 Status PosixFileSystem::listDirectory(const std::string& directory,
-                                      std::vector<std::string>& names) {
+                                      std::vector<std::string>& names, bool& listed) {
     names.clear();
+    listed = false;
     DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) return bankError(Operation::FindPath);
+    if (dir == nullptr) {
+        if (errno == EACCES) return {};
+        return bankError(Operation::FindPath);
+    }
+    listed = true;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);

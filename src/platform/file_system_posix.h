@@ -7,8 +7,8 @@ namespace tavrin {
 class PosixFileSystem final : public FileSystem {
 public:
     bool hasDriveDesignators() const override;
-    Status listDirectory(const std::string& directory,
-                         std::vector<std::string>& names) override;
+    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
+                         bool& listed) override;
     Status openForReading(const std::string& path,
                           std::unique_ptr<InputFile>& file) override;
     Status checkReplaceable(const std::string& path) override;

@@ -24,16 +24,14 @@ std::string joinPath(const std::string& directory, std::string_view name) {
     return path;
 }
 
-// Lists a directory; unlisted is set when it exists but cannot be read, in
-// which case names are taken as typed.
+// Lists a directory; unlisted is set when it may be searched but not read,
+// in which case names are taken as typed.
 Status listOrKeepTyped(FileSystem& files, const std::string& directory,
                        std::vector<std::string>& names, bool& unlisted) {
-    unlisted = false;
-    Status status = files.listDirectory(directory.empty() ? "." : directory, names);
-    if (status.ok()) return status;
-    if (status.failure().message == FailureMessage::PathNotFound) return status;
-    unlisted = true;
-    return {};
+    bool listed = false;
+    Status status = files.listDirectory(directory.empty() ? "." : directory, names, listed);
+    unlisted = !listed;
+    return status;
 }
 
 }  // namespace

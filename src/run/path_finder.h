@@ -19,7 +19,8 @@ struct FoundPaths {
 // ASCII letters. The output lies in the bank file's directory: an existing
 // file there named like outputName (case aside) is the one replaced;
 // otherwise the bank file's own stem gets ".ins". "." and ".." are taken as
-// typed, and a directory that cannot be listed is taken as typed too.
+// typed, and so is everything in a directory that may be searched but not
+// listed.
 Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view outputName,
                  FoundPaths& found);
 
