@@ -147,13 +147,20 @@ Status PosixFileSystem::listDirectory(const std::string& directory,
 Status PosixFileSystem::openForReading(const std::string& path,
                                        std::unique_ptr<InputFile>& file) {
     file.reset();
-    // Non-blocking, so that opening a FIFO or a device cannot hang the run.
+    // Only a regular file is a bank: a directory, FIFO, socket or device is
+    // refused before it is opened, as opening a directory was on DOS.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return bankError(Operation::OpenBank);
+    }
+    if (!S_ISREG(info.st_mode)) return Status(FailureMessage::AccessError, Operation::OpenBank);
+    // Non-blocking, so that a file swapped for a FIFO meanwhile cannot hang the run.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
         return bankError(Operation::OpenBank);
     }
-    struct stat info;
     if (::fstat(fd, &info) != 0) {
         Status status = bankError(Operation::BankLength);
         ::close(fd);

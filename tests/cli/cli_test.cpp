@@ -10,52 +10,25 @@
 #include <map>
 
 #include "bank_builder.h"
-#include "credits.h"
 #include "example_bank.h"
+#include "support/cli_runs.h"
 #include "support/fixture_banks.h"
-#include "support/run_program.h"
-#include "support/scratch_directory.h"
 
 namespace tavrin {
 namespace {
 
 using testing::ProgramResult;
-using testing::ProgramRun;
 using testing::ScratchDirectory;
 
-const std::string kBanner = std::string(credits::kBannerTitle) + "\n" +
-                            std::string(credits::kBannerContact) + "\n" +
-                            "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files.\n";
-const std::string kUsage = "usage Kelmor filename \n" + kBanner;
-const std::string kMissing = "Sorry - I couldent find that file. (.pcg is assumed)\n\a" + kBanner;
-const std::string kConverted =
-    "Now Processing Patches..Done.\n"
-    "Now Processing Drums....Done.\n";
-
-std::string making(const std::string& path) {
-    return "Tavrin Version 1.0 now Making " + path + "\n";
-}
-
-std::string report(const std::string& message, const std::string& location) {
-    return "\n" + message + " in module TAVRIN   at address " + location + "\n";
-}
-
-std::string wrongKind(const std::string& output, const std::string& fileKind) {
-    return making(output) + "Now Processing PatchesFile type: " + fileKind +
-           "\nI only know how to handle Korg5 files. Sorry.\n";
-}
+using cli::convert;
+using cli::kConverted;
+using cli::kMissing;
+using cli::kUsage;
+using cli::making;
+using cli::report;
+using cli::wrongKind;
 
 const std::string kBank = bankBytes(exampleBank());
-
-ProgramResult convert(const ScratchDirectory& dir, std::vector<std::string> arguments,
-                      std::optional<unsigned long> fileSizeLimit = std::nullopt) {
-    ProgramRun run;
-    run.arguments = std::move(arguments);
-    run.directory = dir.path();
-    run.environment = {"SOURCE_DATE_EPOCH=794534400"};
-    run.fileSizeLimit = fileSizeLimit;
-    return testing::runProgram(TAVRIN_PROGRAM, run);
-}
 
 struct EndCase {
     const char* name;

@@ -50,6 +50,8 @@ TEST(KeyMap, AppliesEntriesInOrder) {
     Kit laterWins{};
     laterWins[3] = {1, 36};
     laterWins[10] = {11, 36};
+    Kit allAbove127;
+    allAbove127.fill(KitEntry{1, 200});
     const Case cases[] = {
         {"all entries sound 0 on key 0", Kit{}, {"0=No Assign "}},
         {"the later entry on a key wins", laterWins, {"0=No Assign ", "36=Syn Kick 1"}},
@@ -60,6 +62,7 @@ TEST(KeyMap, AppliesEntriesInOrder) {
          kitOf({{165, 40}, {200, 41}, {255, 42}, {164, 43}}),
          {"0=No Assign ", "40=Sound 165 ", "41=Sound 200 ", "42=Sound 255 ", "43=Metronome2"}},
         {"sound 0 on a key of its own", kitOf({{0, 60}}), {"0=No Assign ", "60=No Assign "}},
+        {"every entry above key 127", allAbove127, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(assigned(buildKeyMap(c.kit)), c.keys) << c.what;
 }

@@ -83,8 +83,10 @@ ProgramResult runProgram(const std::string& program, const ProgramRun& run) {
         if (stream.fd >= 0) ::close(stream.fd);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakMemoryKb = usage.ru_maxrss;
     return result;
 }
 

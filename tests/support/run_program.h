@@ -17,6 +17,7 @@ struct ProgramResult {
     std::string output;  // standard output
     std::string errors;  // standard error
     int exitStatus = -1; // -1 when the program was ended by a signal
+    long peakMemoryKb = 0;  // the largest resident set the program had
 };
 
 // Runs program with standard input from /dev/null; a run that takes longer
