@@ -29,7 +29,7 @@ public:
     // Starts the converter with standard input and output on a new
     // pseudo-terminal, or on /dev/null where the flag says so.
     TerminalRun(const ScratchDirectory& dir, const char* argument, bool inputOnTerminal,
-                bool outputOnTerminal) {
+                bool outputOnTerminal, bool echo = false) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         EXPECT_GE(master_, 0);
         EXPECT_EQ(::grantpt(master_), 0);
@@ -37,6 +37,13 @@ public:
         const std::string name = ::ptsname(master_);
         terminal_ = ::open(name.c_str(), O_RDWR | O_NOCTTY);
         EXPECT_GE(terminal_, 0);
+        // Without echo, keys typed ahead cannot show up in the output at a
+        // moment that depends on scheduling.
+        if (!echo) {
+            termios quiet = modes();
+            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+            ::tcsetattr(terminal_, TCSANOW, &quiet);
+        }
         child_ = ::fork();
         if (child_ == 0) {
             ::setsid();
@@ -134,17 +141,17 @@ TEST(KeyPrompt, DiscardsTypedAheadKeysAndEndsOnOneKey) {
         "Hit any key to return to system\r\n";
     ASSERT_GE(run.output.size(), report.size());
     EXPECT_EQ(run.output.substr(run.output.size() - report.size()), report)
-        << "the key is not echoed and a line end follows";
+        << "a line end follows the key";
     EXPECT_TRUE(sameModes(run.modes(), before));
 }
 
 TEST(KeyPrompt, SignalDuringTheWaitRestoresTheTerminal) {
     ScratchDirectory dir;
-    TerminalRun run(dir, "b*nk", true, true);
+    TerminalRun run(dir, "b*nk", true, true, true);
     const termios before = run.modes();
     ASSERT_TRUE(run.readUntil(kPrompt, 5s)) << run.output;
     std::this_thread::sleep_for(1s);  // past the pause, in the wait
-    EXPECT_FALSE(sameModes(run.modes(), before)) << "no echo while waiting";
+    EXPECT_EQ(run.modes().c_lflag & (ECHO | ICANON), 0u) << "one key at a time, not echoed";
     run.signal(SIGTERM);
     EXPECT_EQ(run.end(3s), -1);
     EXPECT_TRUE(sameModes(run.modes(), before));
