@@ -98,4 +98,20 @@ BankDescription exampleBank() {
     return bank;
 }
 
+BankDescription worstCaseBank() {
+    BankDescription bank = exampleBank();
+    for (std::size_t p = 0; p < kPrograms; ++p) {
+        bank.programs[p].mode = kDrumMode;
+        bank.programs[p].kit = static_cast<std::uint8_t>(p % 16);
+    }
+    for (std::size_t k = 0; k < kKits; ++k) {
+        bank.kits[k].clear();
+        for (std::size_t e = 0; e < kKitEntries; ++e) {
+            bank.kits[k].push_back(KitEntry{static_cast<std::uint8_t>(1 + (e * 7 + k) % 164),
+                                            static_cast<std::uint8_t>(24 + e)});
+        }
+    }
+    return bank;
+}
+
 }  // namespace tavrin

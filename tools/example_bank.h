@@ -8,4 +8,8 @@ namespace tavrin {
 // drum mode, and four drum kits.
 BankDescription exampleBank();
 
+// The most work a bank can give the converter: every program in drum mode,
+// each kit with 60 entries on 60 different keys.
+BankDescription worstCaseBank();
+
 }  // namespace tavrin
