@@ -39,6 +39,10 @@ enum class Operation : std::uint16_t {
     Memory = 0x000D,
 };
 
+// Which file an error concerns; running out of file handles reads
+// differently for the bank file and for the output.
+enum class FileRole { Bank, Output };
+
 struct Failure {
     FailureMessage message;
     Operation operation;

@@ -9,14 +9,11 @@ namespace {
 
 constexpr std::string_view kRefused = "*?+,:;<=>[]\"|";
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 }  // namespace
 
 bool isAcceptableName(std::string_view path, bool driveDesignators) {
     if (path.size() > kLongestPath) return false;
-    if (driveDesignators && path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':')
-        path.remove_prefix(2);
+    path.remove_prefix(driveDesignatorLength(path, driveDesignators));
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 32 || byte == 127 || kRefused.find(c) != std::string_view::npos)

@@ -9,6 +9,14 @@ namespace tavrin {
 // users of the original DOS program typed them.
 constexpr bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
+// 2 when the path starts with a drive designator such as "C:" and the
+// system has them, otherwise 0.
+constexpr std::size_t driveDesignatorLength(std::string_view path, bool driveDesignators) {
+    const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') ||
+                                          (path[0] >= 'a' && path[0] <= 'z'));
+    return driveDesignators && letter && path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
 // The components between separators, empty ones included: "/a//b" gives
 // "", "a", "", "b".
 inline std::vector<std::string_view> pathComponents(std::string_view path) {

@@ -19,7 +19,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string joinPath(const std::string& directory, std::string_view name) {
     std::string path = directory;
-    if (!path.empty() && path != "/") path += '/';
+    if (!path.empty() && path.back() != '/' && path.back() != ':') path += '/';
     path += name;
     return path;
 }
@@ -48,11 +48,17 @@ std::string matchName(const std::vector<std::string>& names, std::string_view wa
 Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view outputName,
                  FoundPaths& found) {
     found = FoundPaths{};
-    std::vector<std::string_view> components = pathComponents(inputPath);
+    // The search starts in the current directory, at the root, or on a drive
+    // ("C:" for its current directory, "C:/" for its root).
+    const std::size_t drive = driveDesignatorLength(inputPath, files.hasDriveDesignators());
+    std::string directory(inputPath.substr(0, drive));
+    std::string_view rest = inputPath.substr(drive);
+    if (!rest.empty() && isPathSeparator(rest.front())) directory += '/';
+
+    std::vector<std::string_view> components = pathComponents(rest);
     const std::string_view bankName = components.back();
     components.pop_back();
 
-    std::string directory = !inputPath.empty() && isPathSeparator(inputPath.front()) ? "/" : "";
     std::vector<std::string> names;
     bool unlisted = false;
     for (const std::string_view component : components) {

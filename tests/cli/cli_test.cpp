@@ -1,10 +1,14 @@
 // The ends of a run of the built program, each in a scratch directory of
 // its own: console text, exit status, and the files left behind.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -22,6 +26,7 @@ using testing::ScratchDirectory;
 
 using cli::convert;
 using cli::kConverted;
+using cli::kLineEnd;
 using cli::kMissing;
 using cli::kUsage;
 using cli::making;
@@ -77,7 +82,7 @@ const EndCase kEnds[] = {
 void createFiles(const ScratchDirectory& dir, const std::map<std::string, std::string>& files) {
     for (const auto& [name, bytes] : files) {
         if (name.back() == '/') {
-            ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0) << name;
+            dir.makeDirectory(name);
         } else {
             dir.write(name, bytes);
         }
@@ -132,14 +137,68 @@ TEST(Ends, OutputPathThatDoesNotFitGoesOnALineOfItsOwn) {
         createFiles(dir, {{directory + "/", ""}, {directory + "/bank.pcg", "KORG4"}});
         const std::string path = directory + "/bank.ins";
         ASSERT_EQ(path.size(), length);
-        const std::string shown = length <= 50 ? path : "\n" + path;
+        const std::string shown = length <= 50 ? path : kLineEnd + path;
         EXPECT_EQ(convert(dir, {directory + "/bank"}).output,
-                  "Tavrin Version 1.0 now Making " + shown + "\n" +
-                      "Now Processing PatchesFile type: KORG4\n"
-                      "I only know how to handle Korg5 files. Sorry.\n");
+                  "Tavrin Version 1.0 now Making " + shown + kLineEnd +
+                      "Now Processing PatchesFile type: KORG4" + kLineEnd +
+                      "I only know how to handle Korg5 files. Sorry." + kLineEnd);
     }
 }
 
+TEST(Ends, ReadOnlyOutputIsRefused) {
+#ifndef _WIN32
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
+#endif
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    dir.write("bank.ins", "kept");
+    // On Windows this sets the file's read-only attribute.
+    std::filesystem::permissions(dir / "bank.ins",
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const ProgramResult result = convert(dir, {"bank"});
+    EXPECT_EQ(result.output, making("bank.ins") + "Now Processing Patches" +
+                                 report("Path/File access error", "0008:0007"));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(dir.read("bank.ins"), "kept");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));
+}
+
+TEST(Ends, AbsolutePathAndUnusualDirectoryNames) {
+    ScratchDirectory dir;
+    // A blank and a non-ASCII letter: é in UTF-8 here, in the ANSI code page
+    // (Windows-1252) on Windows, whose narrow file calls the converter uses.
+#ifdef _WIN32
+    const std::string folder = "M\xe9 Banks 1995";
+#else
+    const std::string folder = "M\xc3\xa9 Banks 1995";
+#endif
+    createFiles(dir, {{folder + "/", ""}, {folder + "/bank.pcg", kBank}});
+    std::string shown = dir.path() + "/" + folder + "/bank.ins";
+    std::replace(shown.begin(), shown.end(), '\\', '/');  // "C:\Users" is shown "C:/Users"
+
+    const ProgramResult absolute = convert(dir, {dir.path() + "/" + folder + "/bank"});
+    EXPECT_EQ(absolute.exitStatus, 0) << absolute.output;
+    EXPECT_EQ(absolute.output, making(shown) + kConverted);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{folder + "/", folder + "/bank.ins",
+                                                       folder + "/bank.pcg"}));
+}
+
+#ifdef _WIN32
+// A drive designator starts a path only on Windows: "C:bank" is bank.pcg in
+// the current directory of drive C:, where the scratch directory lies.
+TEST(Ends, DriveDesignatorStartsAPath) {
+    ScratchDirectory dir;
+    ASSERT_EQ(dir.path().substr(1, 1), ":");
+    const std::string drive = dir.path().substr(0, 2);
+    dir.write("bank.pcg", kBank);
+    const ProgramResult result = convert(dir, {drive + "bank"});
+    EXPECT_EQ(result.output, making(drive + "bank.ins") + kConverted);
+    EXPECT_EQ(result.exitStatus, 0);
+}
+#else
 TEST(Ends, FullDiskKeepsTheOldOutputAndLeavesNothingBehind) {
     ScratchDirectory dir;
     dir.write("bank.pcg", kBank);
@@ -154,20 +213,6 @@ TEST(Ends, FullDiskKeepsTheOldOutputAndLeavesNothingBehind) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));
 }
 
-TEST(Ends, ReadOnlyOutputIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
-    ScratchDirectory dir;
-    dir.write("bank.pcg", kBank);
-    dir.write("bank.ins", "kept");
-    ::chmod((dir / "bank.ins").c_str(), 0444);
-    const ProgramResult result = convert(dir, {"bank"});
-    EXPECT_EQ(result.output, making("bank.ins") + "Now Processing Patches" +
-                                 report("Path/File access error", "0008:0007"));
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(dir.read("bank.ins"), "kept");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));
-}
-
 TEST(Ends, ReplacedOutputKeepsItsPermissions) {
     ScratchDirectory dir;
     dir.write("bank.pcg", kBank);
@@ -179,23 +224,18 @@ TEST(Ends, ReplacedOutputKeepsItsPermissions) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST(Ends, AbsolutePathLinkAndUnusualDirectoryNames) {
+// The output goes beside the link, in the directory that was named.
+TEST(Ends, BankThroughASymbolicLink) {
     ScratchDirectory dir;
-    const std::string folder = "M\xc3\xa9 Banks 1995";
-    createFiles(dir, {{folder + "/", ""}, {folder + "/bank.pcg", kBank}});
-    ASSERT_EQ(::symlink((folder + "/bank.pcg").c_str(), (dir / "link.pcg").c_str()), 0);
-
-    const ProgramResult absolute = convert(dir, {dir.path() + "/" + folder + "/bank"});
-    EXPECT_EQ(absolute.exitStatus, 0) << absolute.output;
-    EXPECT_EQ(absolute.output, making(dir.path() + "/" + folder + "/bank.ins") + kConverted);
-
+    createFiles(dir, {{"real/", ""}, {"real/bank.pcg", kBank}});
+    ASSERT_EQ(::symlink("real/bank.pcg", (dir / "link.pcg").c_str()), 0);
     const ProgramResult linked = convert(dir, {"link"});
     EXPECT_EQ(linked.output, making("link.ins") + kConverted);
     EXPECT_EQ(dir.read("link.ins").substr(0, 12), "; Tavrin by ");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{folder + "/", folder + "/bank.ins",
-                                                       folder + "/bank.pcg", "link.ins",
-                                                       "link.pcg"}));
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"link.ins", "link.pcg", "real/", "real/bank.pcg"}));
 }
+#endif
 
 }  // namespace
 }  // namespace tavrin

@@ -1,10 +1,15 @@
 #include "run/path_finder.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
-#include "platform/file_system_posix.h"
+#include <algorithm>
+
+#include "platform/platform.h"
 #include "support/scratch_directory.h"
 
 namespace tavrin {
@@ -36,34 +41,41 @@ protected:
         return findPaths(files_, inputPath, "X.ins", found);
     }
 
-    PosixFileSystem files_;
+    // The scratch directory as the finder writes paths: "/" between components.
+    std::string path() const {
+        std::string path = dir_.path();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+
+    FileSystem& files_ = hostPlatform().files;
     ScratchDirectory dir_;
 };
 
 TEST_F(PathFinder, MatchesEveryComponentAndNamesTheOutputAfterTheBank) {
-    ::mkdir((dir_ / "Banks").c_str(), 0755);
-    ::mkdir((dir_ / "Banks/Old").c_str(), 0755);
+    dir_.makeDirectory("Banks");
+    dir_.makeDirectory("Banks/Old");
     dir_.write("Banks/Old/X3Bank.PCG", "KORG5");
     const FoundPaths found = find(dir_.path() + "/BANKS/OLD/X3BANK.pcg", "X3BANK.ins");
     EXPECT_TRUE(found.bankFound);
-    EXPECT_EQ(found.bank, dir_.path() + "/Banks/Old/X3Bank.PCG");
-    EXPECT_EQ(found.output, dir_.path() + "/Banks/Old/X3Bank.ins");
+    EXPECT_EQ(found.bank, path() + "/Banks/Old/X3Bank.PCG");
+    EXPECT_EQ(found.output, path() + "/Banks/Old/X3Bank.ins");
 }
 
 TEST_F(PathFinder, ReplacesAnExistingOutputOfAnyCase) {
     dir_.write("mybank.pcg", "KORG5");
     dir_.write("MyBank.INS", "old");
     const FoundPaths found = find(dir_.path() + "/MYBANK.pcg", "MYBANK.ins");
-    EXPECT_EQ(found.bank, dir_.path() + "/mybank.pcg");
-    EXPECT_EQ(found.output, dir_.path() + "/MyBank.INS");
+    EXPECT_EQ(found.bank, path() + "/mybank.pcg");
+    EXPECT_EQ(found.output, path() + "/MyBank.INS");
 }
 
 TEST_F(PathFinder, TakesDotsAsTypedAndSkipsEmptyComponents) {
-    ::mkdir((dir_ / "a").c_str(), 0755);
+    dir_.makeDirectory("a");
     dir_.write("bank.pcg", "KORG5");
     const FoundPaths found = find(dir_.path() + "//A/./..\\BANK.pcg", "BANK.ins");
-    EXPECT_EQ(found.bank, dir_.path() + "/a/./../bank.pcg");
-    EXPECT_EQ(found.output, dir_.path() + "/a/./../bank.ins");
+    EXPECT_EQ(found.bank, path() + "/a/./../bank.pcg");
+    EXPECT_EQ(found.output, path() + "/a/./../bank.ins");
 }
 
 TEST_F(PathFinder, MissingBankIsNoFailure) {
@@ -83,6 +95,7 @@ TEST_F(PathFinder, MissingDirectoryIsPathNotFound) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(PathFinder, UnreadableDirectoryIsTakenAsTyped) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     ::mkdir((dir_ / "locked").c_str(), 0755);
@@ -93,6 +106,7 @@ TEST_F(PathFinder, UnreadableDirectoryIsTakenAsTyped) {
     EXPECT_EQ(found.bank, dir_.path() + "/locked/BANK.pcg");
     EXPECT_EQ(found.output, dir_.path() + "/locked/BANK.ins");
 }
+#endif
 
 }  // namespace
 }  // namespace tavrin

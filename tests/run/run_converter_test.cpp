@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_system_posix.h"
 #include "support/fake_platform.h"
 #include "support/scratch_directory.h"
 
@@ -27,10 +26,9 @@ TEST(RunConverter, FailureWaitsForAKeyOnlyAtATerminal) {
         {false, "bank.old.pcg", report},
     };
     for (const PromptCase& c : cases) {
-        PosixFileSystem files;
         FakeTerminal terminal(c.interactive);
         FakeClock clock;
-        Platform platform{files, terminal, clock};
+        Platform platform{hostPlatform().files, terminal, clock};
         EXPECT_EQ(runConverter(c.argument, platform), kExitFailed);
         EXPECT_EQ(terminal.output, c.console);
     }
@@ -38,11 +36,10 @@ TEST(RunConverter, FailureWaitsForAKeyOnlyAtATerminal) {
 
 TEST(RunConverter, UserErrorsDoNotWaitForAKey) {
     ScratchDirectory dir;
-    PosixFileSystem files;
     FakeClock clock;
     for (const std::string& argument : {std::string(), dir.path() + "/missing"}) {
         FakeTerminal terminal(true);
-        Platform platform{files, terminal, clock};
+        Platform platform{hostPlatform().files, terminal, clock};
         runConverter(argument, platform);
         EXPECT_EQ(terminal.output.find("<key>"), std::string::npos) << terminal.output;
         EXPECT_EQ(terminal.output.find("Hit any key"), std::string::npos) << terminal.output;

@@ -12,27 +12,35 @@
 // it prints, for the end-to-end tests.
 namespace tavrin::cli {
 
-inline const std::string kBanner =
-    std::string(credits::kBannerTitle) + "\n" + std::string(credits::kBannerContact) + "\n" +
-    "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files.\n";
-inline const std::string kUsage = "usage Kelmor filename \n" + kBanner;
-inline const std::string kMissing =
-    "Sorry - I couldent find that file. (.pcg is assumed)\n\a" + kBanner;
-inline const std::string kConverted =
-    "Now Processing Patches..Done.\n"
-    "Now Processing Drums....Done.\n";
+// Console lines end as the system's do: CR LF on Windows.
+#ifdef _WIN32
+inline const std::string kLineEnd = "\r\n";
+#else
+inline const std::string kLineEnd = "\n";
+#endif
 
+inline const std::string kBanner =
+    std::string(credits::kBannerTitle) + kLineEnd + std::string(credits::kBannerContact) +
+    kLineEnd + "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files." + kLineEnd;
+inline const std::string kUsage = "usage Kelmor filename " + kLineEnd + kBanner;
+inline const std::string kMissing =
+    "Sorry - I couldent find that file. (.pcg is assumed)" + kLineEnd + "\a" + kBanner;
+inline const std::string kConverted = "Now Processing Patches..Done." + kLineEnd +
+                                      "Now Processing Drums....Done." + kLineEnd;
+
+// The first line of a conversion; a path of more than 50 bytes does not fit
+// after the 30 columns of its text and goes on a line of its own.
 inline std::string making(const std::string& path) {
-    return "Tavrin Version 1.0 now Making " + path + "\n";
+    return "Tavrin Version 1.0 now Making " + (path.size() > 50 ? kLineEnd : "") + path + kLineEnd;
 }
 
 inline std::string report(const std::string& message, const std::string& location) {
-    return "\n" + message + " in module TAVRIN   at address " + location + "\n";
+    return kLineEnd + message + " in module TAVRIN   at address " + location + kLineEnd;
 }
 
 inline std::string wrongKind(const std::string& output, const std::string& fileKind) {
-    return making(output) + "Now Processing PatchesFile type: " + fileKind +
-           "\nI only know how to handle Korg5 files. Sorry.\n";
+    return making(output) + "Now Processing PatchesFile type: " + fileKind + kLineEnd +
+           "I only know how to handle Korg5 files. Sorry." + kLineEnd;
 }
 
 // Runs the converter in dir, on a fixed date.

@@ -1,21 +1,51 @@
 #include "support/scratch_directory.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tavrin::testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A relative path with "/" between its parts, in the bytes that the
+// converter's narrow file calls use: the ANSI code page on Windows.
+std::string narrowPath(const fs::path& path) {
+#ifdef _WIN32
+    std::wstring wide = path.generic_wstring();
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    narrow.pop_back();
+    return narrow;
+#else
+    return path.generic_string();
+#endif
+}
+
+}  // namespace
+
 ScratchDirectory::ScratchDirectory() {
-    std::string name = (fs::temp_directory_path() / "tavrin-test-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("tavrin-test-" + std::to_string(random() % 1000000000u));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            path_ = candidate.string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a scratch directory");
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -36,6 +66,10 @@ void ScratchDirectory::write(const std::string& name, const std::string& bytes) 
     if (!file) throw std::runtime_error("cannot write " + name);
 }
 
+void ScratchDirectory::makeDirectory(const std::string& name) const {
+    fs::create_directory(*this / name);
+}
+
 std::string ScratchDirectory::read(const std::string& name) const {
     std::ifstream file(*this / name, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read " + name);
@@ -45,7 +79,7 @@ std::string ScratchDirectory::read(const std::string& name) const {
 std::vector<std::string> ScratchDirectory::entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(path_)) {
-        std::string name = entry.path().lexically_relative(path_).generic_string();
+        std::string name = narrowPath(entry.path().lexically_relative(path_));
         if (entry.is_directory() && !entry.is_symlink()) name += "/";
         names.push_back(name);
     }

@@ -18,6 +18,7 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
     void write(const std::string& name, const std::string& bytes) const;
+    void makeDirectory(const std::string& name) const;
     std::string read(const std::string& name) const;
     // The names below the directory, sorted, directories ending in "/".
     std::vector<std::string> entries() const;

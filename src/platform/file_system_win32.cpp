@@ -1,0 +1,230 @@
+#include "platform/file_system_win32.h"
+
+#include <windows.h>
+
+#include "platform/error_map_win32.h"
+
+namespace tavrin {
+namespace {
+
+Status bankError(Operation operation) {
+    return Status(messageForWin32Error(GetLastError(), FileRole::Bank), operation);
+}
+
+Status outputError(Operation operation) {
+    return Status(messageForWin32Error(GetLastError(), FileRole::Output), operation);
+}
+
+bool isMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+class WindowsInputFile final : public InputFile {
+public:
+    WindowsInputFile(HANDLE handle, std::uint64_t length) : handle_(handle), length_(length) {}
+    ~WindowsInputFile() override {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    WindowsInputFile(const WindowsInputFile&) = delete;
+    WindowsInputFile& operator=(const WindowsInputFile&) = delete;
+
+    std::uint64_t length() const override { return length_; }
+
+    Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                  std::size_t& got) override {
+        got = 0;
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD wanted = buffer.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(buffer.size());
+        DWORD read = 0;
+        if (!ReadFile(handle_, buffer.data(), wanted, &read, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) return {};
+            return bankError(Operation::ReadBank);
+        }
+        got = read;
+        return {};
+    }
+
+    Status close() override {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(handle)) return bankError(Operation::CloseBank);
+        return {};
+    }
+
+private:
+    HANDLE handle_;
+    std::uint64_t length_;
+};
+
+class WindowsOutputFile final : public OutputFile {
+public:
+    WindowsOutputFile(HANDLE handle, std::string temporary, std::string target)
+        : handle_(handle), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    ~WindowsOutputFile() override {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        if (!replaced_) DeleteFileA(temporary_.c_str());
+    }
+    WindowsOutputFile(const WindowsOutputFile&) = delete;
+    WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
+
+    Status write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+                return outputError(Operation::WriteOutput);
+            if (written == 0) return Status(FailureMessage::DeviceIoError, Operation::WriteOutput);
+            bytes.remove_prefix(written);
+        }
+        return {};
+    }
+
+    Status sync() override {
+        if (!FlushFileBuffers(handle_)) return outputError(Operation::SyncOutput);
+        return {};
+    }
+
+    Status close() override {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(handle)) return outputError(Operation::CloseOutput);
+        return {};
+    }
+
+    Status replaceTarget() override {
+        if (!MoveFileExA(temporary_.c_str(), target_.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return outputError(Operation::ReplaceOutput);
+        replaced_ = true;
+        return {};
+    }
+
+private:
+    HANDLE handle_;
+    std::string temporary_;
+    std::string target_;
+    bool replaced_ = false;
+};
+
+// A name for the temporary output that no file has yet: the target's name
+// and six letters that change with the time, the process and each try.
+std::string temporaryName(const std::string& target, unsigned attempt) {
+    unsigned long long seed = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
+                              (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ull);
+    std::string name = target + ".";
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        name += static_cast<char>('a' + (seed >> 59) % 26);
+    }
+    return name;
+}
+
+}  // namespace
+
+bool WindowsFileSystem::hasDriveDesignators() const { return true; }
+
+Status WindowsFileSystem::listDirectory(const std::string& directory,
+                                        std::vector<std::string>& names, bool& listed) {
+    names.clear();
+    listed = false;
+    const char last = directory.empty() ? ':' : directory.back();
+    const std::string pattern = directory + (last == '/' || last == '\\' || last == ':' ? "*" : "\\*");
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+            listed = true;  // an empty directory
+            return {};
+        }
+        if (error == ERROR_ACCESS_DENIED) return {};
+        // Listing a path whose last part is a file gives "invalid name".
+        if (error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY)
+            return Status(FailureMessage::PathNotFound, Operation::FindPath);
+        return bankError(Operation::FindPath);
+    }
+    listed = true;
+    do {
+        const std::string_view name = entry.cFileName;
+        if (name != "." && name != "..") names.emplace_back(name);
+    } while (FindNextFileA(search, &entry));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) {
+        SetLastError(error);
+        return bankError(Operation::FindPath);
+    }
+    return {};
+}
+
+Status WindowsFileSystem::openForReading(const std::string& path,
+                                         std::unique_ptr<InputFile>& file) {
+    file.reset();
+    // Only a file on a disk is a bank: a directory or a device (CON, NUL)
+    // is refused as opening a directory was on DOS.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return {};
+        return bankError(Operation::OpenBank);
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Status(FailureMessage::AccessError, Operation::OpenBank);
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return {};
+        return bankError(Operation::OpenBank);
+    }
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return Status(FailureMessage::AccessError, Operation::OpenBank);
+    }
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle, &size)) {
+        Status status = bankError(Operation::BankLength);
+        CloseHandle(handle);
+        return status;
+    }
+    file = std::make_unique<WindowsInputFile>(handle, static_cast<std::uint64_t>(size.QuadPart));
+    return {};
+}
+
+Status WindowsFileSystem::checkReplaceable(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (isMissing(GetLastError())) return {};
+        return outputError(Operation::CheckOutput);
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+        return Status(FailureMessage::AccessError, Operation::CheckOutput);
+    // Opening it for writing tells whether another program holds it.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (isMissing(GetLastError())) return {};
+        return outputError(Operation::CheckOutput);
+    }
+    const bool onDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    CloseHandle(handle);
+    if (!onDisk) return Status(FailureMessage::AccessError, Operation::CheckOutput);
+    return {};
+}
+
+Status WindowsFileSystem::createOutput(const std::string& target,
+                                       std::unique_ptr<OutputFile>& file) {
+    file.reset();
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = temporaryName(target, attempt);
+        const HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file = std::make_unique<WindowsOutputFile>(handle, std::move(temporary), target);
+            return {};
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return outputError(Operation::CreateOutput);
+    }
+    return Status(FailureMessage::AccessError, Operation::CreateOutput);
+}
+
+}  // namespace tavrin
