@@ -1,18 +1,18 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/clock_posix.h"
+#include "platform/host.h"
 
 namespace tavrin {
 
-CivilDate PosixClock::localDate() {
+CivilDate HostClock::localDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (::localtime_r(&now, &local) == nullptr) return CivilDate{1970, 1, 1};
     return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::optional<std::string> PosixClock::sourceDateEpoch() {
+std::optional<std::string> HostClock::sourceDateEpoch() {
     const char* value = std::getenv("SOURCE_DATE_EPOCH");
     if (value == nullptr) return std::nullopt;
     return std::string(value);

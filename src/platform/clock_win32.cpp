@@ -2,17 +2,17 @@
 
 #include <cstdlib>
 
-#include "platform/clock_win32.h"
+#include "platform/host.h"
 
 namespace tavrin {
 
-CivilDate WindowsClock::localDate() {
+CivilDate HostClock::localDate() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return CivilDate{now.wYear, now.wMonth, now.wDay};
 }
 
-std::optional<std::string> WindowsClock::sourceDateEpoch() {
+std::optional<std::string> HostClock::sourceDateEpoch() {
     const char* value = std::getenv("SOURCE_DATE_EPOCH");
     if (value == nullptr) return std::nullopt;
     return std::string(value);

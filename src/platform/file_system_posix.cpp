@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/error_map_posix.h"
-#include "platform/file_system_posix.h"
+#include "platform/host.h"
 
 namespace tavrin {
 namespace {
@@ -116,9 +116,9 @@ mode_t outputMode(const std::string& target) {
 
 }  // namespace
 
-bool PosixFileSystem::hasDriveDesignators() const { return false; }
+bool HostFileSystem::hasDriveDesignators() const { return false; }
 
-Status PosixFileSystem::listDirectory(const std::string& directory,
+Status HostFileSystem::listDirectory(const std::string& directory,
                                       std::vector<std::string>& names, bool& listed) {
     names.clear();
     listed = false;
@@ -144,7 +144,7 @@ Status PosixFileSystem::listDirectory(const std::string& directory,
     return {};
 }
 
-Status PosixFileSystem::openForReading(const std::string& path,
+Status HostFileSystem::openForReading(const std::string& path,
                                        std::unique_ptr<InputFile>& file) {
     file.reset();
     // Only a regular file is a bank: a directory, FIFO, socket or device is
@@ -174,7 +174,7 @@ Status PosixFileSystem::openForReading(const std::string& path,
     return {};
 }
 
-Status PosixFileSystem::checkReplaceable(const std::string& path) {
+Status HostFileSystem::checkReplaceable(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
@@ -187,7 +187,7 @@ Status PosixFileSystem::checkReplaceable(const std::string& path) {
     return {};
 }
 
-Status PosixFileSystem::createOutput(const std::string& target,
+Status HostFileSystem::createOutput(const std::string& target,
                                      std::unique_ptr<OutputFile>& file) {
     file.reset();
     std::string temporary = target + ".XXXXXX";

@@ -1,4 +1,4 @@
-#include "platform/file_system_win32.h"
+#include "platform/host.h"
 
 #include <windows.h>
 
@@ -122,9 +122,9 @@ std::string temporaryName(const std::string& target, unsigned attempt) {
 
 }  // namespace
 
-bool WindowsFileSystem::hasDriveDesignators() const { return true; }
+bool HostFileSystem::hasDriveDesignators() const { return true; }
 
-Status WindowsFileSystem::listDirectory(const std::string& directory,
+Status HostFileSystem::listDirectory(const std::string& directory,
                                         std::vector<std::string>& names, bool& listed) {
     names.clear();
     listed = false;
@@ -158,7 +158,7 @@ Status WindowsFileSystem::listDirectory(const std::string& directory,
     return {};
 }
 
-Status WindowsFileSystem::openForReading(const std::string& path,
+Status HostFileSystem::openForReading(const std::string& path,
                                          std::unique_ptr<InputFile>& file) {
     file.reset();
     // Only a file on a disk is a bank: a directory or a device (CON, NUL)
@@ -190,7 +190,7 @@ Status WindowsFileSystem::openForReading(const std::string& path,
     return {};
 }
 
-Status WindowsFileSystem::checkReplaceable(const std::string& path) {
+Status HostFileSystem::checkReplaceable(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (isMissing(GetLastError())) return {};
@@ -211,7 +211,7 @@ Status WindowsFileSystem::checkReplaceable(const std::string& path) {
     return {};
 }
 
-Status WindowsFileSystem::createOutput(const std::string& target,
+Status HostFileSystem::createOutput(const std::string& target,
                                        std::unique_ptr<OutputFile>& file) {
     file.reset();
     for (unsigned attempt = 0; attempt < 100; ++attempt) {

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/terminal_posix.h"
+#include "platform/host.h"
 
 namespace tavrin {
 namespace {
@@ -24,7 +24,10 @@ extern "C" void restoreAndReraise(int signal) {
 
 }  // namespace
 
-void PosixTerminal::write(std::string_view bytes) {
+// A console that went away must not kill the run halfway through the output.
+HostTerminal::HostTerminal() { std::signal(SIGPIPE, SIG_IGN); }
+
+void HostTerminal::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -33,13 +36,13 @@ void PosixTerminal::write(std::string_view bytes) {
     }
 }
 
-std::string_view PosixTerminal::lineEnd() const { return "\n"; }
+std::string_view HostTerminal::lineEnd() const { return "\n"; }
 
-bool PosixTerminal::isInteractive() {
+bool HostTerminal::isInteractive() {
     return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
-void PosixTerminal::waitForKey() {
+void HostTerminal::waitForKey() {
     // The pause keeps a key that was still held down from answering the prompt.
     timespec pause{0, 500'000'000};
     while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {

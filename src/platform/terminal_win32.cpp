@@ -1,10 +1,12 @@
-#include "platform/terminal_win32.h"
+#include "platform/host.h"
 
 #include <windows.h>
 
 namespace tavrin {
 
-void WindowsTerminal::write(std::string_view bytes) {
+HostTerminal::HostTerminal() = default;
+
+void HostTerminal::write(std::string_view bytes) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     while (!bytes.empty()) {
         DWORD written = 0;
@@ -15,15 +17,15 @@ void WindowsTerminal::write(std::string_view bytes) {
     }
 }
 
-std::string_view WindowsTerminal::lineEnd() const { return "\r\n"; }
+std::string_view HostTerminal::lineEnd() const { return "\r\n"; }
 
-bool WindowsTerminal::isInteractive() {
+bool HostTerminal::isInteractive() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
            GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
-void WindowsTerminal::waitForKey() {
+void HostTerminal::waitForKey() {
     // The pause keeps a key that was still held down from answering the prompt.
     Sleep(500);
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

@@ -13,7 +13,6 @@
 #include "ins/note_names.h"
 #include "ins/number_text.h"
 #include "ins/patch_names.h"
-#include "platform/file_system_posix.h"
 #include "run/run_converter.h"
 #include "support/fake_platform.h"
 #include "support/fixture_banks.h"
@@ -43,10 +42,9 @@ std::string upperCase(std::string text) {
 std::string convertForTse3(const ScratchDirectory& dir, const FixtureBank& fixture) {
     const std::string bytes = bankBytes(fixture.bank);
     dir.write(fixture.name + ".pcg", bytes);
-    PosixFileSystem files;
     FakeTerminal terminal;
     FakeClock clock;
-    Platform platform{files, terminal, clock};
+    Platform platform{hostPlatform().files, terminal, clock};
     EXPECT_EQ(runConverter(dir / fixture.name, platform), kExitConverted) << terminal.output;
     const std::string copy = fixture.name + "-for-tse3.ins";
     dir.write(copy, dir.read(fixture.name + ".ins") + "\r\n; end of file");

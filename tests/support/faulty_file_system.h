@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/error_map_posix.h"
-#include "platform/file_system_posix.h"
+#include "platform/host.h"
 
 namespace tavrin::testing {
 
@@ -42,7 +42,7 @@ public:
 
 private:
     std::optional<Fault> fault_;
-    PosixFileSystem real_;
+    HostFileSystem real_;
 };
 
 }  // namespace tavrin::testing
