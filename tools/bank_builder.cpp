@@ -16,23 +16,16 @@ std::string bankBytes(const BankDescription& bank) {
 
     for (std::size_t p = 0; p < kPrograms; ++p) {
         const ProgramDescription& program = bank.programs[p];
-        const std::uint64_t name =
-            layout::kNameTable + (layout::kFirstProgramName + p) * kNameLength;
         for (std::size_t i = 0; i < kNameLength; ++i)
-            put(name + i, i < program.name.size() ? program.name[i] : ' ');
-        const std::uint64_t record = (p < kProgramsPerBank ? 0 : layout::kBankBDistance) +
-                                     (p % kProgramsPerBank) * layout::kProgramRecordSize;
-        put(layout::kModeA00 + record, program.mode);
-        put(layout::kKitByteA00 + record, program.kit);
+            put(layout::nameOffset(p) + i, i < program.name.size() ? program.name[i] : ' ');
+        put(layout::kModeA00 + layout::programRecord(p), program.mode);
+        put(layout::kKitByteA00 + layout::programRecord(p), program.kit);
     }
 
-    const std::uint64_t kitStart[kKits] = {layout::kKitA1, layout::kKitA2,
-                                           layout::kKitA1 + layout::kBankBDistance,
-                                           layout::kKitA2 + layout::kBankBDistance};
     for (std::size_t k = 0; k < kKits; ++k) {
         for (std::size_t e = 0; e < kKitEntries; ++e) {
             const KitEntry entry = e < bank.kits[k].size() ? bank.kits[k][e] : KitEntry{};
-            const std::uint64_t at = kitStart[k] + e * layout::kKitEntrySize;
+            const std::uint64_t at = layout::kitEntryOffset(k, e);
             put(at + layout::kKitEntrySound, entry.soundNumber);
             put(at + layout::kKitEntryKey, entry.key);
         }

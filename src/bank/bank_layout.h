@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bank/bank_image.h"
+
 // Where a Korg X3 bank file (.pcg) keeps what the converter reads. Offsets
 // are bytes from the start of the file; every value read is one byte.
 namespace tavrin::bank_layout {
@@ -29,5 +31,21 @@ constexpr std::size_t kProgramRecordSize = 164;
 // Kits B1 and B2 and the programs of bank B lie this far after their
 // counterparts of bank A.
 constexpr std::uint64_t kBankBDistance = 32640;
+
+// Where the name of program p (0 to 199, A00 to B99) begins.
+constexpr std::uint64_t nameOffset(std::size_t p) {
+    return kNameTable + (kFirstProgramName + p) * kNameLength;
+}
+
+// Where program p's record begins, counted from A00's: add kModeA00 for its
+// mode byte, kKitByteA00 for its kit byte.
+constexpr std::uint64_t programRecord(std::size_t p) {
+    return (p < kProgramsPerBank ? 0 : kBankBDistance) + (p % kProgramsPerBank) * kProgramRecordSize;
+}
+
+// Where entry e of kit k (A1, A2, B1, B2) begins.
+constexpr std::uint64_t kitEntryOffset(std::size_t k, std::size_t e) {
+    return (k % 2 == 0 ? kKitA1 : kKitA2) + (k < 2 ? 0 : kBankBDistance) + e * kKitEntrySize;
+}
 
 }  // namespace tavrin::bank_layout

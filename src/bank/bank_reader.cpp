@@ -29,8 +29,7 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-constexpr std::uint64_t kProgramNames =
-    layout::kNameTable + layout::kFirstProgramName * kNameLength;
+constexpr std::uint64_t kProgramNames = layout::nameOffset(0);
 
 // Bank A's two kits lie back to back; so do its 100 program records.
 constexpr std::uint64_t kKitsEnd = layout::kKitA2 + kKitEntries * layout::kKitEntrySize;
@@ -74,22 +73,17 @@ Status readBankImage(InputFile& file, BankImage& image) {
 
     for (std::size_t p = 0; p < kPrograms; ++p) {
         for (std::size_t i = 0; i < kNameLength; ++i)
-            image.programName[p][i] = names.at(kProgramNames + p * kNameLength + i);
+            image.programName[p][i] = names.at(layout::nameOffset(p) + i);
 
-        const bool bankB = p >= kProgramsPerBank;
-        const Region& records = bankB ? programsB : programsA;
-        const std::uint64_t record =
-            (bankB ? b : 0) + (p % kProgramsPerBank) * layout::kProgramRecordSize;
-        image.programMode[p] = records.at(layout::kModeA00 + record);
-        image.programKit[p] = records.at(layout::kKitByteA00 + record);
+        const Region& records = p < kProgramsPerBank ? programsA : programsB;
+        image.programMode[p] = records.at(layout::kModeA00 + layout::programRecord(p));
+        image.programKit[p] = records.at(layout::kKitByteA00 + layout::programRecord(p));
     }
 
-    const std::uint64_t kitStart[kKits] = {layout::kKitA1, layout::kKitA2,
-                                           layout::kKitA1 + b, layout::kKitA2 + b};
     for (std::size_t k = 0; k < kKits; ++k) {
         const Region& kits = k < 2 ? kitsA : kitsB;
         for (std::size_t e = 0; e < kKitEntries; ++e) {
-            const std::uint64_t entry = kitStart[k] + e * layout::kKitEntrySize;
+            const std::uint64_t entry = layout::kitEntryOffset(k, e);
             image.kit[k][e].soundNumber = kits.at(entry + layout::kKitEntrySound);
             image.kit[k][e].key = kits.at(entry + layout::kKitEntryKey);
         }
