@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/host.h"
@@ -10,12 +9,6 @@ CivilDate HostClock::localDate() {
     std::tm local{};
     if (::localtime_r(&now, &local) == nullptr) return CivilDate{1970, 1, 1};
     return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-std::optional<std::string> HostClock::sourceDateEpoch() {
-    const char* value = std::getenv("SOURCE_DATE_EPOCH");
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
 }
 
 }  // namespace tavrin

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <cstdlib>
 
 #include "platform/host.h"
 
@@ -10,12 +9,6 @@ CivilDate HostClock::localDate() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return CivilDate{now.wYear, now.wMonth, now.wDay};
-}
-
-std::optional<std::string> HostClock::sourceDateEpoch() {
-    const char* value = std::getenv("SOURCE_DATE_EPOCH");
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
 }
 
 }  // namespace tavrin
