@@ -7,9 +7,13 @@
 // any person or address.
 namespace tavrin::credits {
 
-// Console banner, lines 1 and 2; the second is indented by 14 blanks.
-constexpr std::string_view kBannerTitle =
-    "Tavrin Version 1.0  (c) 2026 the Tavrin developers, MIT License";
+// The program and its version, as the console names them: first in the
+// banner's title line, and in front of the output path of a conversion.
+constexpr std::string_view kProgramVersion = "Tavrin Version 1.0";
+
+// Console banner: the rest of line 1 after kProgramVersion, and line 2,
+// indented by 14 blanks.
+constexpr std::string_view kBannerCredit = "  (c) 2026 the Tavrin developers, MIT License";
 constexpr std::string_view kBannerContact =
     "              Questions and news: see the README of the Tavrin project";
 

@@ -10,6 +10,21 @@ namespace {
 
 namespace layout = bank_layout;
 
+// Fills bytes from offset on. A read that reaches past the end of the file is
+// no error: every byte that is not there reads as 0.
+Status readBytes(InputFile& file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        std::size_t got = 0;
+        Status status = file.readAt(offset + done, bytes.subspan(done), got);
+        if (!status.ok()) return status;
+        if (got == 0) break;
+        done += std::min(got, bytes.size() - done);
+    }
+    return {};
+}
+
 // One stretch of the file read in a single pass; each byte is then looked up
 // by its file offset, and anything outside the stretch reads as 0.
 class Region {
@@ -37,19 +52,6 @@ constexpr std::uint64_t kProgramsEnd =
     layout::kModeA00 + kProgramsPerBank * layout::kProgramRecordSize;
 
 }  // namespace
-
-Status readBytes(InputFile& file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
-    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        std::size_t got = 0;
-        Status status = file.readAt(offset + done, bytes.subspan(done), got);
-        if (!status.ok()) return status;
-        if (got == 0) break;
-        done += std::min(got, bytes.size() - done);
-    }
-    return {};
-}
 
 Status checkBankHeader(InputFile& file, BankHeader& header) {
     Status status = readBytes(file, layout::kFileKind, header.bytes);

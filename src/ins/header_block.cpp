@@ -3,10 +3,9 @@
 #include <string>
 
 #include "credits.h"
+#include "ins/section_names.h"
 
 namespace tavrin {
-
-std::string separatorLine(std::size_t dashes) { return "; " + std::string(dashes, '-'); }
 
 void writeHeaderBlock(InsWriter& out, std::string_view baseName, std::string_view dateText) {
     const std::string separator = separatorLine(75);

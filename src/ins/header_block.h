@@ -9,7 +9,4 @@ namespace tavrin {
 // The comment block that opens the file, up to the ".Patch Names" heading.
 void writeHeaderBlock(InsWriter& out, std::string_view baseName, std::string_view dateText);
 
-// "; " and a run of "-": the separator between the parts of the file.
-std::string separatorLine(std::size_t dashes);
-
 }  // namespace tavrin

@@ -32,17 +32,4 @@ private:
     Status status_;
 };
 
-// A sink that keeps the whole file in memory.
-class StringSink final : public ByteSink {
-public:
-    Status write(std::string_view bytes) override {
-        bytes_.append(bytes);
-        return {};
-    }
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::string bytes_;
-};
-
 }  // namespace tavrin

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "ins/header_block.h"
-#include "ins/kit_names.h"
+#include "names/kit_names.h"
 #include "ins/number_text.h"
 #include "ins/section_names.h"
 

@@ -1,9 +1,9 @@
 #include "ins/note_names.h"
 
-#include "ins/drum_sounds.h"
-#include "ins/header_block.h"
+#include "names/drum_sounds.h"
 #include "ins/number_text.h"
 #include "ins/section_names.h"
+#include "names/kit_names.h"
 
 namespace tavrin {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 std::string drumSoundName(std::uint8_t number) {
     if (number < kDrumSounds) return std::string(kDrumSoundNames[number]);
     std::string name = "Sound " + numberText(number);
-    name.resize(kNameLength, ' ');
+    name.resize(kDrumSoundNameLength, ' ');
     return name;
 }
 
@@ -26,7 +26,7 @@ KeyMap buildKeyMap(const Kit& kit) {
 }
 
 void writeNoteNameSections(InsWriter& out, const BankImage& image, std::string_view baseName,
-                           Console& console) {
+                           InsProgress& progress) {
     out.emptyLine();
     out.line(separatorLine(70));
     out.emptyLine();
@@ -35,7 +35,7 @@ void writeNoteNameSections(InsWriter& out, const BankImage& image, std::string_v
     out.emptyLine();
     for (std::size_t k = 0; k < kKits; ++k) {
         if (!out.status().ok()) return;
-        console.piece(".");
+        progress.kitStarted();
         const KeyMap keys = buildKeyMap(image.kit[k]);
         out.line(heading(noteSectionName(baseName, kKitLabels[k])));
         for (unsigned key = 0; key < kKeys; ++key) {

@@ -7,7 +7,7 @@
 
 #include "bank/bank_image.h"
 #include "ins/ins_writer.h"
-#include "run/console.h"
+#include "ins/ins_progress.h"
 
 namespace tavrin {
 
@@ -21,12 +21,9 @@ using KeyMap = std::array<std::optional<std::string>, kKeys>;
 // table is named "Sound " and its number.
 KeyMap buildKeyMap(const Kit& kit);
 
-// The note name part: its heading lines, then kits A1, A2, B1 and B2, one
-// progress dot per kit.
+// The note name part: its heading lines, then kits A1, A2, B1 and B2,
+// telling progress before each kit.
 void writeNoteNameSections(InsWriter& out, const BankImage& image, std::string_view baseName,
-                           Console& console);
-
-// The labels of the bank's kits, in the order of BankImage::kit.
-constexpr std::array<std::string_view, kKits> kKitLabels = {"A1", "A2", "B1", "B2"};
+                           InsProgress& progress);
 
 }  // namespace tavrin

@@ -24,7 +24,7 @@ std::string writtenName(const ProgramName& name) {
 }
 
 void writePatchNameSections(InsWriter& out, const BankImage& image, std::string_view baseName,
-                            Console& console) {
+                            InsProgress& progress) {
     for (const char bank : {'A', 'B'}) {
         out.line(heading(patchSectionName(baseName, bank)));
         const std::size_t first = bank == 'A' ? 0 : kProgramsPerBank;
@@ -35,7 +35,7 @@ void writePatchNameSections(InsWriter& out, const BankImage& image, std::string_
         // The note name part opens with an empty line of its own.
         if (bank == 'A') out.emptyLine();
         if (!out.status().ok()) return;
-        console.piece(".");
+        progress.bankWritten();
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "bank/bank_image.h"
 #include "ins/ins_writer.h"
-#include "run/console.h"
+#include "ins/ins_progress.h"
 
 namespace tavrin {
 
@@ -16,8 +16,8 @@ std::string_view modeMarker(std::uint8_t mode);
 // byte 127 become blanks, so that no name can end its line early.
 std::string writtenName(const ProgramName& name);
 
-// The patch name sections of banks A and B, one progress dot per bank.
+// The patch name sections of banks A and B, telling progress after each.
 void writePatchNameSections(InsWriter& out, const BankImage& image, std::string_view baseName,
-                            Console& console);
+                            InsProgress& progress);
 
 }  // namespace tavrin

@@ -1,14 +1,13 @@
 #include "run/base_name.h"
 
-#include "run/path_components.h"
+#include "paths/ascii_case.h"
+#include "paths/path_components.h"
 
 namespace tavrin {
 
 std::string deriveBaseName(std::string_view commandTail) {
     std::string name;
-    for (const char c : commandTail) {
-        name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (const char c : commandTail) name += asciiUpper(c);
     // Only the blank counts here: a tab stays part of the name.
     const std::size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos) return {};

@@ -1,8 +1,20 @@
 #include "run/failure_report.h"
 
-#include <cstdio>
-
 namespace tavrin {
+namespace {
+
+// The module field: the program's name in capitals, padded to eight characters.
+constexpr std::string_view kModuleName = "TAVRIN  ";
+
+void putHex(unsigned value, char* digits) {
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i) {
+        digits[i] = kHex[value & 0xFu];
+        value >>= 4;
+    }
+}
+
+}  // namespace
 
 std::string_view failureText(FailureMessage message) {
     switch (message) {
@@ -21,20 +33,26 @@ std::string_view failureText(FailureMessage message) {
     return "Device I/O error";
 }
 
-std::string locationCode(unsigned step, Operation operation) {
-    char code[10];
-    std::snprintf(code, sizeof code, "%04X:%04X", step & 0xFFFFu,
-                  static_cast<unsigned>(operation));
+LocationCode locationCode(unsigned step, Operation operation) {
+    LocationCode code{};
+    putHex(step & 0xFFFFu, code.data());
+    code[4] = ':';
+    putHex(static_cast<unsigned>(operation), code.data() + 5);
     return code;
 }
 
 void printFailureReport(Console& console, unsigned step, const Failure& failure) {
-    // The module field is the program's name padded to eight characters.
-    std::string report(failureText(failure.message));
-    report += " in module TAVRIN   at address ";
-    report += locationCode(step, failure.operation);
+    // The report is one piece, put together in place.
+    std::array<char, 80> report{};
+    std::size_t length = 0;
+    const LocationCode code = locationCode(step, failure.operation);
+    for (const std::string_view part :
+         {failureText(failure.message), std::string_view(" in module "), kModuleName,
+          std::string_view(" at address "), std::string_view(code.data(), code.size())}) {
+        length += part.copy(report.data() + length, report.size() - length);
+    }
     console.lineEnd();
-    console.piece(report);
+    console.piece(std::string_view(report.data(), length));
     console.lineEnd();
 }
 

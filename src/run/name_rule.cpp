@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/path_components.h"
+#include "paths/path_components.h"
 
 namespace tavrin {
 namespace {

@@ -6,18 +6,15 @@
 
 #include "bank/bank_reader.h"
 #include "credits.h"
-#include "ins/header_block.h"
+#include "ins/ins_file.h"
 #include "ins/ins_writer.h"
-#include "ins/instrument_definition.h"
-#include "ins/note_names.h"
-#include "ins/patch_names.h"
+#include "paths/path_components.h"
+#include "paths/path_finder.h"
 #include "run/base_name.h"
 #include "run/console.h"
 #include "run/date_text.h"
 #include "run/failure_report.h"
 #include "run/name_rule.h"
-#include "run/path_components.h"
-#include "run/path_finder.h"
 
 namespace tavrin {
 namespace {
@@ -26,6 +23,9 @@ constexpr std::string_view kBannerPurpose =
     "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files.";
 
 // The steps of a run; a step's number is the first half of a location code.
+// The numbers are those of the released program's location codes and never
+// change: 5 (printing "Now Processing Patches") and 11 (printing "Done.")
+// touch no file, so no failure report names them.
 enum Step : unsigned {
     kFormBaseName = 1,
     kFormPaths = 2,
@@ -39,6 +39,32 @@ enum Step : unsigned {
     kWriteNoteNames = 12,
     kWriteInstrument = 13,
     kFinish = 14,
+};
+
+// Shows the writers' progress on the console and keeps the run's step in
+// line with the part of the file being written.
+class ConsoleProgress final : public InsProgress {
+public:
+    ConsoleProgress(Console& console, unsigned& step) : console_(console), step_(step) {}
+
+    void partStarted(InsPart part) override {
+        switch (part) {
+        case InsPart::Header: step_ = kWriteHeader; break;
+        case InsPart::PatchNames: step_ = kWritePatchNames; break;
+        case InsPart::NoteNames:
+            console_.message("Done.");
+            console_.piece("Now Processing Drums");
+            step_ = kWriteNoteNames;
+            break;
+        case InsPart::Instrument: step_ = kWriteInstrument; break;
+        }
+    }
+    void bankWritten() override { console_.piece("."); }
+    void kitStarted() override { console_.piece("."); }
+
+private:
+    Console& console_;
+    unsigned& step_;
 };
 
 class Run {
@@ -65,7 +91,8 @@ public:
 
 private:
     void banner() {
-        console_.message(credits::kBannerTitle);
+        console_.piece(credits::kProgramVersion);
+        console_.message(credits::kBannerCredit);
         console_.message(credits::kBannerContact);
         console_.message(kBannerPurpose);
     }
@@ -99,7 +126,7 @@ int Run::convert(std::string_view commandTail) {
     Status status = findPaths(files, inputPath, pathComponents(outputPath).back(), paths);
     if (!status.ok()) return fail(status.failure());
     if (paths.bankFound) {
-        status = openBankFile(files, paths.bank, bank_);
+        status = files.openForReading(paths.bank, bank_);
         if (!status.ok()) return fail(status.failure());
     }
     if (bank_ == nullptr || bank_->length() == 0) {
@@ -111,7 +138,8 @@ int Run::convert(std::string_view commandTail) {
     }
 
     step_ = kAnnounce;
-    console_.piece("Tavrin Version 1.0 now Making ");
+    console_.piece(credits::kProgramVersion);
+    console_.piece(" now Making ");
     console_.piece(paths.output);
     console_.lineEnd();
     console_.piece("Now Processing Patches");
@@ -143,23 +171,8 @@ int Run::convert(std::string_view commandTail) {
     if (!status.ok()) return fail(status.failure());
     const std::string date = dateText(runDate(platform_.clock));
     InsWriter out(*output_);
-
-    step_ = kWriteHeader;
-    writeHeaderBlock(out, baseName, date);
-    if (!out.status().ok()) return fail(out.status().failure());
-
-    step_ = kWritePatchNames;
-    writePatchNameSections(out, image, baseName, console_);
-    if (!out.status().ok()) return fail(out.status().failure());
-    console_.message("Done.");
-    console_.piece("Now Processing Drums");
-
-    step_ = kWriteNoteNames;
-    writeNoteNameSections(out, image, baseName, console_);
-    if (!out.status().ok()) return fail(out.status().failure());
-
-    step_ = kWriteInstrument;
-    writeInstrumentDefinition(out, image, baseName);
+    ConsoleProgress progress(console_, step_);
+    writeInsFile(out, image, baseName, date, progress);
     if (!out.status().ok()) return fail(out.status().failure());
 
     // The output takes the old file's place only once it is complete and on

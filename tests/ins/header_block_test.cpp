@@ -4,11 +4,13 @@
 
 #include "credits.h"
 #include "support/lines.h"
+#include "support/string_sink.h"
 
 namespace tavrin {
 namespace {
 
 using testing::crlfLines;
+using testing::StringSink;
 
 std::string headerBlock(std::string_view baseName) {
     StringSink sink;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ins/kit_names.h"
+#include "names/kit_names.h"
 #include "support/ins_lines.h"
 
 namespace tavrin {

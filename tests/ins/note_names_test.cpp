@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ins/drum_sounds.h"
-#include "support/fake_platform.h"
+#include "names/drum_sounds.h"
+#include "support/recording_progress.h"
 #include "support/ins_lines.h"
 
 namespace tavrin {
 namespace {
 
-using testing::FakeTerminal;
+using testing::RecordingProgress;
 using testing::linesWritten;
 
 TEST(DrumSounds, TableHas165NamesOfTenCharacters) {
@@ -89,10 +89,9 @@ TEST(NoteNames, WritesHeadingThenFourKitsInKeyOrder) {
     }
     image.kit[3] = kitOf({{37, 37}});
 
-    FakeTerminal terminal;
-    Console console(terminal);
+    RecordingProgress progress;
     const std::vector<std::string> lines = linesWritten(
-        [&](InsWriter& out) { writeNoteNameSections(out, image, "MYBANK", console); });
+        [&](InsWriter& out) { writeNoteNameSections(out, image, "MYBANK", progress); });
     const std::vector<std::string> expected = {
         "",
         "; ----------------------------------------------------------------------",
@@ -118,7 +117,7 @@ TEST(NoteNames, WritesHeadingThenFourKitsInKeyOrder) {
         "",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(terminal.output, "....");
+    EXPECT_EQ(progress.told, "kkkk");
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_platform.h"
+#include "support/recording_progress.h"
 #include "support/ins_lines.h"
 
 namespace tavrin {
 namespace {
 
-using testing::FakeTerminal;
+using testing::RecordingProgress;
 using testing::linesWritten;
 
 ProgramName nameOf(std::string_view text) {
@@ -50,12 +50,11 @@ TEST(PatchNames, WritesBothBanksWithOneDotEach) {
     image.programName[142] = nameOf("Pad");
     image.programMode[199] = kDrumMode;
 
-    FakeTerminal terminal;
-    Console console(terminal);
+    RecordingProgress progress;
     const std::vector<std::string> lines = linesWritten(
-        [&](InsWriter& out) { writePatchNameSections(out, image, "MYBANK", console); });
+        [&](InsWriter& out) { writePatchNameSections(out, image, "MYBANK", progress); });
 
-    EXPECT_EQ(terminal.output, "..");
+    EXPECT_EQ(progress.told, "bb");
     ASSERT_EQ(lines.size(), 203u);
     EXPECT_EQ(lines[0], "[Korg X3 MYBANK Bank A]");
     EXPECT_EQ(lines[1], "0=   A00 Grand Pno ");

@@ -44,9 +44,16 @@ TEST(FailureReport, StartsWithALineEndWhereverTheCursorIs) {
 }
 
 TEST(FailureReport, LocationCodeIsTwoGroupsOfFourHexDigits) {
-    EXPECT_EQ(locationCode(2, Operation::CheckName), "0002:0001");
-    EXPECT_EQ(locationCode(14, Operation::Memory), "000E:000D");
-    EXPECT_EQ(locationCode(10, Operation::SyncOutput), "000A:000A");
+    const std::tuple<unsigned, Operation, std::string_view> cases[] = {
+        {2, Operation::CheckName, "0002:0001"},
+        {14, Operation::Memory, "000E:000D"},
+        {10, Operation::SyncOutput, "000A:000A"},
+        {0xBEEF, Operation::ReplaceOutput, "BEEF:000C"},
+    };
+    for (const auto& [step, operation, text] : cases) {
+        const LocationCode code = locationCode(step, operation);
+        EXPECT_EQ(std::string_view(code.data(), code.size()), text);
+    }
 }
 
 }  // namespace

@@ -110,17 +110,17 @@ TEST_F(FaultSweep, EveryFailingOperationEndsTheRunCleanly) {
 
     for (const auto& [operation, calls] : counting.calls) {
         for (int call = 1; call <= calls; ++call) {
+            const LocationCode code = locationCode(stepOf(operation, call), operation);
+            const std::string location(code.begin(), code.end());
             for (const ErrorKind& kind : kErrors) {
-                SCOPED_TRACE(locationCode(stepOf(operation, call), operation) + " errno " +
-                             std::to_string(kind.error));
+                SCOPED_TRACE(location + " errno " + std::to_string(kind.error));
                 FaultyFileSystem files(Fault{operation, call, kind.error});
                 FakeTerminal terminal;
                 EXPECT_EQ(convert(files, terminal), kExitFailed);
                 const std::string report =
                     std::string("\n") +
                     (concernsBank(operation) ? kind.bankMessage : kind.outputMessage) +
-                    " in module TAVRIN   at address " +
-                    locationCode(stepOf(operation, call), operation) + "\n";
+                    " in module TAVRIN   at address " + location + "\n";
                 ASSERT_GE(terminal.output.size(), report.size());
                 EXPECT_EQ(terminal.output.substr(terminal.output.size() - report.size()), report);
                 EXPECT_EQ(dir_.read("x3demo.ins"), kOld);

@@ -20,7 +20,7 @@ inline const std::string kLineEnd = "\n";
 #endif
 
 inline const std::string kBanner =
-    std::string(credits::kBannerTitle) + kLineEnd + std::string(credits::kBannerContact) +
+    std::string(credits::kProgramVersion) + std::string(credits::kBannerCredit) + kLineEnd + std::string(credits::kBannerContact) +
     kLineEnd + "This program creates CakeWalk Pro 3.0 .ins files for Korg X3.pcg files." + kLineEnd;
 inline const std::string kUsage = "usage Kelmor filename " + kLineEnd + kBanner;
 inline const std::string kMissing =

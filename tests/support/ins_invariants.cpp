@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "bank/bank_reader.h"
-#include "ins/header_block.h"
-#include "ins/instrument_definition.h"
-#include "ins/note_names.h"
-#include "ins/patch_names.h"
-#include "support/fake_platform.h"
+#include "ins/ins_file.h"
+#include "names/kit_names.h"
 #include "support/lines.h"
 #include "support/memory_file.h"
+#include "support/recording_progress.h"
+#include "support/string_sink.h"
 
 namespace tavrin::testing {
 namespace {
@@ -72,22 +71,18 @@ InMemoryConversion convertInMemory(std::string_view bank) {
     InMemoryConversion conversion;
     MemoryFile file{std::string(bank)};
     if (!readBankImage(file, conversion.image).ok()) return conversion;
-    FakeTerminal terminal;
-    Console console(terminal);
+    RecordingProgress progress;
     StringSink sink;
     InsWriter out(sink);
-    writeHeaderBlock(out, kBaseName, "03-07-1995");
-    writePatchNameSections(out, conversion.image, kBaseName, console);
-    writeNoteNameSections(out, conversion.image, kBaseName, console);
-    writeInstrumentDefinition(out, conversion.image, kBaseName);
+    writeInsFile(out, conversion.image, kBaseName, "03-07-1995", progress);
     if (!out.flush().ok()) return conversion;
     conversion.ins = sink.bytes();
-    conversion.console = terminal.output;
+    conversion.progress = progress.told;
     return conversion;
 }
 
 std::string insInvariantViolation(const InMemoryConversion& conversion) {
-    if (conversion.console != "......") return "progress dots: " + conversion.console;
+    if (conversion.progress != "HPbbNkkkkI") return "progress told: " + conversion.progress;
     if (std::string bytes = checkBytes(conversion.ins); !bytes.empty()) return bytes;
     const std::vector<std::string> lines = crlfLines(conversion.ins);
 

@@ -10,7 +10,7 @@ namespace tavrin::testing {
 struct InMemoryConversion {
     BankImage image;
     std::string ins;
-    std::string console;
+    std::string progress;  // as a RecordingProgress keeps it
 };
 
 // Converts bank bytes without any file: reads them as a bank whatever their

@@ -6,6 +6,7 @@
 
 #include "ins/ins_writer.h"
 #include "support/lines.h"
+#include "support/string_sink.h"
 
 namespace tavrin::testing {
 

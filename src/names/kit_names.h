@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "bank/bank_image.h"
+
 namespace tavrin {
+
+// The labels of the bank's kits, in the order of BankImage::kit.
+constexpr std::array<std::string_view, kKits> kKitLabels = {"A1", "A2", "B1", "B2"};
 
 // A general-MIDI drum kit of the workstation: its program in the ROM drum
 // bank and the name of its note name set.

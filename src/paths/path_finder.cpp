@@ -1,18 +1,17 @@
-#include "run/path_finder.h"
+#include "paths/path_finder.h"
 
 #include <vector>
 
-#include "run/path_components.h"
+#include "paths/ascii_case.h"
+#include "paths/path_components.h"
 
 namespace tavrin {
 namespace {
 
-char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) return false;
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
     }
     return true;
 }

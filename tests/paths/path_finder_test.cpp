@@ -1,4 +1,4 @@
-#include "run/path_finder.h"
+#include "paths/path_finder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

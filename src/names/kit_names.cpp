@@ -1,4 +1,4 @@
-#include "ins/kit_names.h"
+#include "names/kit_names.h"
 
 namespace tavrin {
 namespace {

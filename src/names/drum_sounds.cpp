@@ -1,4 +1,4 @@
-#include "ins/drum_sounds.h"
+#include "names/drum_sounds.h"
 
 namespace tavrin {
 
