@@ -37,6 +37,7 @@ enum class Operation : std::uint16_t {
     CloseOutput = 0x000B,
     ReplaceOutput = 0x000C,
     Memory = 0x000D,
+    SyncDirectory = 0x000E,
 };
 
 // Which file an error concerns; running out of file handles reads

@@ -44,6 +44,9 @@ public:
     virtual Status close() = 0;
     // Puts the closed file in the target's place, replacing any file there.
     virtual Status replaceTarget() = 0;
+    // Makes the target's new name durable on the disk, so that a finished
+    // conversion survives a crash.
+    virtual Status syncDirectory() = 0;
 };
 
 // The file operations of a run, behind one interface so that tests can make
@@ -67,7 +70,9 @@ public:
                                   std::unique_ptr<InputFile>& file) = 0;
 
     // Fails as creating the file would, when a file or directory of that name
-    // exists and cannot be replaced by a new file.
+    // exists and cannot be replaced by a new file. A read-only file (no write
+    // permission for anyone, the DOS read-only attribute) is refused whoever
+    // runs the program.
     virtual Status checkReplaceable(const std::string& path) = 0;
 
     // Creates the temporary file that is to become target, in target's directory.

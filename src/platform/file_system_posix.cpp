@@ -1,15 +1,48 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <initializer_list>
 
 #include "platform/error_map_posix.h"
 #include "platform/host.h"
+#include "platform/pending_output_posix.h"
 
 namespace tavrin {
 namespace {
+
+std::atomic<const char*> pendingOutput{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+// Holds back the signals that remove the pending output while a temporary
+// file is made and named, so that none can come between the two.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+        ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// The directory part of a path, "." when it has none.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 Status bankError(Operation operation) {
     return Status(messageForErrno(errno, FileRole::Bank), operation);
@@ -57,11 +90,19 @@ private:
 class PosixOutputFile final : public OutputFile {
 public:
     PosixOutputFile(int fd, std::string temporary, std::string target)
-        : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+        : fd_(fd),
+          temporary_(std::move(temporary)),
+          target_(std::move(target)),
+          directory_(directoryOf(target_)) {}
     ~PosixOutputFile() override {
         if (fd_ >= 0) ::close(fd_);
-        if (!replaced_) ::unlink(temporary_.c_str());
+        if (!replaced_) {
+            setPendingOutput(nullptr);
+            ::unlink(temporary_.c_str());
+        }
     }
+
+    const char* temporaryPath() const { return temporary_.c_str(); }
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
@@ -92,13 +133,26 @@ public:
         if (::rename(temporary_.c_str(), target_.c_str()) != 0)
             return outputError(Operation::ReplaceOutput);
         replaced_ = true;
+        setPendingOutput(nullptr);
         return {};
+    }
+
+    Status syncDirectory() override {
+        const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return outputError(Operation::SyncDirectory);
+        // A file system that cannot sync a directory (EINVAL) keeps names
+        // durable its own way.
+        const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+        Status status = synced ? Status() : outputError(Operation::SyncDirectory);
+        ::close(fd);
+        return status;
     }
 
 private:
     int fd_;
     std::string temporary_;
     std::string target_;
+    std::string directory_;  // named before the file is written: syncing it needs no memory
     bool replaced_ = false;
 };
 
@@ -115,6 +169,12 @@ mode_t outputMode(const std::string& target) {
 }
 
 }  // namespace
+
+void setPendingOutput(const char* temporaryPath) { pendingOutput.store(temporaryPath); }
+
+void removePendingOutput() {
+    if (const char* path = pendingOutput.exchange(nullptr)) ::unlink(path);
+}
 
 bool HostFileSystem::hasDriveDesignators() const { return false; }
 
@@ -175,6 +235,12 @@ Status HostFileSystem::openForReading(const std::string& path,
 }
 
 Status HostFileSystem::checkReplaceable(const std::string& path) {
+    // Root may open any file for writing, so a read-only one shows only in
+    // its permissions.
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return Status(FailureMessage::AccessError, Operation::CheckOutput);
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
@@ -191,10 +257,21 @@ Status HostFileSystem::createOutput(const std::string& target,
                                      std::unique_ptr<OutputFile>& file) {
     file.reset();
     std::string temporary = target + ".XXXXXX";
+    const EndingSignalsHeld held;
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return outputError(Operation::CreateOutput);
-    // From here on the file object removes the temporary file if anything fails.
-    file = std::make_unique<PosixOutputFile>(fd, temporary, target);
+    // From here on the file object removes the temporary file if anything
+    // fails, and so does an ending signal.
+    std::unique_ptr<PosixOutputFile> output;
+    try {
+        output = std::make_unique<PosixOutputFile>(fd, temporary, target);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    setPendingOutput(output->temporaryPath());
+    file = std::move(output);
     if (::fchmod(fd, outputMode(target)) != 0) {
         Status status = outputError(Operation::CreateOutput);
         file.reset();

@@ -100,6 +100,9 @@ public:
         return {};
     }
 
+    // MoveFileEx's write-through has made the new name durable already.
+    Status syncDirectory() override { return {}; }
+
 private:
     HANDLE handle_;
     std::string temporary_;

@@ -24,7 +24,6 @@ public:
 
 class HostTerminal final : public Terminal {
 public:
-    HostTerminal();
     void write(std::string_view bytes) override;
     std::string_view lineEnd() const override;
     bool isInteractive() override;

@@ -24,9 +24,6 @@ extern "C" void restoreAndReraise(int signal) {
 
 }  // namespace
 
-// A console that went away must not kill the run halfway through the output.
-HostTerminal::HostTerminal() { std::signal(SIGPIPE, SIG_IGN); }
-
 void HostTerminal::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());

@@ -4,8 +4,6 @@
 
 namespace tavrin {
 
-HostTerminal::HostTerminal() = default;
-
 void HostTerminal::write(std::string_view bytes) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     while (!bytes.empty()) {

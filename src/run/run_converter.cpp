@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bank/bank_reader.h"
+#include "convert/date_text.h"
 #include "credits.h"
 #include "ins/ins_file.h"
 #include "ins/ins_writer.h"
@@ -12,7 +13,6 @@
 #include "paths/path_finder.h"
 #include "run/base_name.h"
 #include "run/console.h"
-#include "run/date_text.h"
 #include "run/failure_report.h"
 #include "run/name_rule.h"
 
@@ -188,6 +188,8 @@ int Run::convert(std::string_view commandTail) {
     status = bank_->close();
     if (!status.ok()) return fail(status.failure());
     status = output_->replaceTarget();
+    if (!status.ok()) return fail(status.failure());
+    status = output_->syncDirectory();
     if (!status.ok()) return fail(status.failure());
     console_.message("Done.");
     return kExitConverted;

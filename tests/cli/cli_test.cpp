@@ -145,10 +145,8 @@ TEST(Ends, OutputPathThatDoesNotFitGoesOnALineOfItsOwn) {
     }
 }
 
+// Whoever runs the program, root included.
 TEST(Ends, ReadOnlyOutputIsRefused) {
-#ifndef _WIN32
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
-#endif
     ScratchDirectory dir;
     dir.write("bank.pcg", kBank);
     dir.write("bank.ins", "kept");

@@ -1,7 +1,8 @@
 // Makes each file operation of a successful conversion fail in turn, with an
 // error of every kind the system can report, and checks each end: the
 // failure's message and location, exit status 1, the old .ins file intact
-// and nothing left behind.
+// (or, when only the directory's sync failed, the new one in its place) and
+// nothing left behind.
 #include <cerrno>
 
 #include <gtest/gtest.h>
@@ -104,8 +105,9 @@ TEST_F(FaultSweep, EveryFailingOperationEndsTheRunCleanly) {
     FaultyFileSystem counting;
     FakeTerminal cleanTerminal;
     ASSERT_EQ(convert(counting, cleanTerminal), kExitConverted) << cleanTerminal.output;
+    const std::string converted = dir_.read("x3demo.ins");
     dir_.write("x3demo.ins", kOld);
-    ASSERT_EQ(counting.calls.size(), 11u) << "every kind of file operation takes part";
+    ASSERT_EQ(counting.calls.size(), 12u) << "every kind of file operation takes part";
     ASSERT_EQ(counting.calls[Operation::WriteOutput], 3);
 
     for (const auto& [operation, calls] : counting.calls) {
@@ -123,7 +125,11 @@ TEST_F(FaultSweep, EveryFailingOperationEndsTheRunCleanly) {
                     " in module TAVRIN   at address " + location + "\n";
                 ASSERT_GE(terminal.output.size(), report.size());
                 EXPECT_EQ(terminal.output.substr(terminal.output.size() - report.size()), report);
-                EXPECT_EQ(dir_.read("x3demo.ins"), kOld);
+                // Only the directory's sync comes after the new file took
+                // the old one's place.
+                EXPECT_EQ(dir_.read("x3demo.ins"),
+                          operation == Operation::SyncDirectory ? converted : kOld);
+                dir_.write("x3demo.ins", kOld);
                 EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"x3demo.ins", "x3demo.pcg"}));
             }
         }

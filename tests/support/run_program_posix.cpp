@@ -24,8 +24,9 @@ constexpr auto kTimeLimit = std::chrono::seconds(20);
     if (!run.directory.empty() && ::chdir(run.directory.c_str()) != 0) ::_exit(126);
     for (const std::string& variable : run.environment) ::putenv(const_cast<char*>(variable.c_str()));
     if (run.fileSizeLimit) {
-        // Past the limit a write fails with EFBIG instead of killing the program.
-        ::signal(SIGXFSZ, SIG_IGN);
+        // As a shell's ulimit leaves it: SIGXFSZ with its default action,
+        // which ends a program that does not see to it itself.
+        ::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }

@@ -1,4 +1,4 @@
-#include "run/date_text.h"
+#include "convert/date_text.h"
 
 #include <cstdint>
 #include <cstdio>

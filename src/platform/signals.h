@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tavrin {
+
+// Sets up, once where the program starts, how it meets the signals of its
+// system. A console that went away or a file-size limit that was reached
+// makes the write concerned fail, to be reported like any other failure,
+// instead of ending the program. An interrupt, a termination request or a
+// hang-up while the output is being written removes the unfinished output
+// file, then ends the program as the signal asks; an old .ins file stays as
+// it was.
+void prepareSignals();
+
+}  // namespace tavrin

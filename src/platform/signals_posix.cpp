@@ -1,0 +1,39 @@
+#include <signal.h>
+
+#include <initializer_list>
+
+#include "platform/pending_output_posix.h"
+#include "platform/signals.h"
+
+namespace tavrin {
+namespace {
+
+extern "C" void removeOutputAndEnd(int signal) {
+    removePendingOutput();
+    // The handler was reset to the default action on entry, and the signal
+    // stays blocked until the handler returns: it then ends the program.
+    ::raise(signal);
+}
+
+}  // namespace
+
+void prepareSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+
+    struct sigaction end {};
+    end.sa_handler = removeOutputAndEnd;
+    end.sa_flags = SA_RESETHAND;
+    sigemptyset(&end.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the program was started ignoring (nohup) stays ignored.
+        struct sigaction previous {};
+        ::sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) ::sigaction(signal, &end, nullptr);
+    }
+}
+
+}  // namespace tavrin

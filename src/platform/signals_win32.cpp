@@ -1,0 +1,9 @@
+#include "platform/signals.h"
+
+namespace tavrin {
+
+// Windows raises neither SIGPIPE nor SIGXFSZ: a failed write is reported as
+// it is. Ctrl+C ends the program as the console's default handler does.
+void prepareSignals() {}
+
+}  // namespace tavrin

@@ -1,0 +1,110 @@
+// An interrupt, a termination request or a hang-up that comes while the
+// output is being synced to the disk: the program removes its unfinished
+// output and ends as the signal asks, leaving an old .ins file as it was.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "example_bank.h"
+#include "platform/host.h"
+#include "platform/signals.h"
+#include "run/run_converter.h"
+#include "support/fake_platform.h"
+#include "support/scratch_directory.h"
+
+namespace tavrin {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeTerminal;
+using testing::ScratchDirectory;
+
+// The real file system, but a sync of the output tells the test through a
+// pipe that it has begun and then never ends: the run is held inside it.
+class HeldOutput final : public OutputFile {
+public:
+    HeldOutput(std::unique_ptr<OutputFile> real, int tell) : real_(std::move(real)), tell_(tell) {}
+    Status write(std::string_view bytes) override { return real_->write(bytes); }
+    Status sync() override {
+        const char byte = 's';
+        if (::write(tell_, &byte, 1) != 1) ::_exit(3);
+        for (;;) ::pause();
+    }
+    Status close() override { return real_->close(); }
+    Status replaceTarget() override { return real_->replaceTarget(); }
+    Status syncDirectory() override { return real_->syncDirectory(); }
+
+private:
+    std::unique_ptr<OutputFile> real_;
+    int tell_;
+};
+
+class SyncHoldingFileSystem final : public FileSystem {
+public:
+    explicit SyncHoldingFileSystem(int tell) : tell_(tell) {}
+    bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
+    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
+                         bool& listed) override {
+        return real_.listDirectory(directory, names, listed);
+    }
+    Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
+        return real_.openForReading(path, file);
+    }
+    Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
+    Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
+        std::unique_ptr<OutputFile> real;
+        Status status = real_.createOutput(target, real);
+        if (status.ok()) file = std::make_unique<HeldOutput>(std::move(real), tell_);
+        return status;
+    }
+
+private:
+    HostFileSystem real_;
+    int tell_;
+};
+
+TEST(Signals, EndingSignalDuringTheSyncLeavesTheOldOutputAndNothingElse) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ScratchDirectory dir;
+        dir.write("x3demo.pcg", bankBytes(exampleBank()));
+        dir.write("x3demo.ins", "an older conversion");
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(told[0]);
+            prepareSignals();
+            SyncHoldingFileSystem files(told[1]);
+            FakeTerminal terminal;
+            FakeClock clock;
+            Platform platform{files, terminal, clock};
+            runConverter(dir / "x3demo", platform);
+            ::_exit(4);  // the held sync never returns
+        }
+        ::close(told[1]);
+        pollfd held{told[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&held, 1, 20000), 1) << "the run never reached its sync";
+        char byte = 0;
+        ASSERT_EQ(::read(told[0], &byte, 1), 1);
+        ::close(told[0]);
+        // The unfinished output is there while the sync is held.
+        EXPECT_EQ(dir.entries().size(), 3u);
+
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(dir.read("x3demo.ins"), "an older conversion");
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x3demo.ins", "x3demo.pcg"}));
+    }
+}
+
+}  // namespace
+}  // namespace tavrin
