@@ -17,6 +17,23 @@ constexpr std::size_t driveDesignatorLength(std::string_view path, bool driveDes
     return driveDesignators && letter && path.size() >= 2 && path[1] == ':' ? 2 : 0;
 }
 
+// The length of the volume a path starts on, on a system with drive
+// designators: a drive ("C:") or a network share ("\\server\share", with
+// either separator); 0 for a path on the current drive.
+constexpr std::size_t volumeLength(std::string_view path, bool driveDesignators) {
+    if (const std::size_t drive = driveDesignatorLength(path, driveDesignators)) return drive;
+    if (!driveDesignators || path.size() < 2 || !isPathSeparator(path[0]) ||
+        !isPathSeparator(path[1]))
+        return 0;
+    std::size_t i = 2;
+    const std::size_t server = i;
+    while (i < path.size() && !isPathSeparator(path[i])) ++i;
+    if (i == server || i == path.size()) return 0;
+    const std::size_t share = ++i;
+    while (i < path.size() && !isPathSeparator(path[i])) ++i;
+    return i == share ? 0 : i;
+}
+
 // The components between separators, empty ones included: "/a//b" gives
 // "", "a", "", "b".
 inline std::vector<std::string_view> pathComponents(std::string_view path) {

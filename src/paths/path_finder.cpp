@@ -47,11 +47,12 @@ std::string matchName(const std::vector<std::string>& names, std::string_view wa
 Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view outputName,
                  FoundPaths& found) {
     found = FoundPaths{};
-    // The search starts in the current directory, at the root, or on a drive
-    // ("C:" for its current directory, "C:/" for its root).
-    const std::size_t drive = driveDesignatorLength(inputPath, files.hasDriveDesignators());
-    std::string directory(inputPath.substr(0, drive));
-    std::string_view rest = inputPath.substr(drive);
+    // The search starts in the current directory, at the root, on a drive
+    // ("C:" for its current directory, "C:/" for its root) or on a network
+    // share ("\\server\share/"), whose name is taken as typed.
+    const std::size_t volume = volumeLength(inputPath, files.hasDriveDesignators());
+    std::string directory(inputPath.substr(0, volume));
+    std::string_view rest = inputPath.substr(volume);
     if (!rest.empty() && isPathSeparator(rest.front())) directory += '/';
 
     std::vector<std::string_view> components = pathComponents(rest);

@@ -4,8 +4,42 @@
 
 namespace tavrin {
 
+namespace {
+
+// A console shows text in its own (OEM) code page, while names and paths are
+// in the ANSI code page the file calls use: converted to UTF-16 and written
+// with the console's wide call, "b\xe4nk" shows as it does in Explorer.
+// Pieces of up to 256 bytes are converted on the stack, never splitting a
+// character of a double-byte code page, so that writing needs no memory.
+void writeToConsole(HANDLE console, std::string_view bytes) {
+    constexpr std::size_t kPiece = 256;
+    while (!bytes.empty()) {
+        std::size_t length = 0;
+        while (length < bytes.size() && length < kPiece) {
+            const bool lead = IsDBCSLeadByte(static_cast<BYTE>(bytes[length])) != 0;
+            if (lead && length + 2 > kPiece) break;
+            length += lead && length + 1 < bytes.size() ? 2 : 1;
+        }
+        wchar_t wide[kPiece];
+        const int count = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(length),
+                                              wide, static_cast<int>(kPiece));
+        DWORD written = 0;
+        if (count <= 0 || !WriteConsoleW(console, wide, static_cast<DWORD>(count), &written, nullptr))
+            return;  // nowhere left to report to
+        bytes.remove_prefix(length);
+    }
+}
+
+}  // namespace
+
 void HostTerminal::write(std::string_view bytes) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    // Redirected output gets the bytes as they are.
+    DWORD mode = 0;
+    if (GetConsoleMode(output, &mode)) {
+        writeToConsole(output, bytes);
+        return;
+    }
     while (!bytes.empty()) {
         DWORD written = 0;
         if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||

@@ -5,7 +5,7 @@
 
 namespace tavrin {
 
-std::string deriveBaseName(std::string_view commandTail) {
+std::string deriveBaseName(std::string_view commandTail, bool driveDesignators) {
     std::string name;
     for (const char c : commandTail) name += asciiUpper(c);
     // Only the blank counts here: a tab stays part of the name.
@@ -13,8 +13,10 @@ std::string deriveBaseName(std::string_view commandTail) {
     if (first == std::string::npos) return {};
     name = name.substr(first, name.find_last_not_of(' ') - first + 1);
 
-    std::size_t lastStart = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
+    // A drive or network share alone names no file: "Z:" and "Z:.pcg" are
+    // like "dir/" and ".pcg".
+    std::size_t lastStart = volumeLength(name, driveDesignators);
+    for (std::size_t i = lastStart; i < name.size(); ++i) {
         if (isPathSeparator(name[i])) lastStart = i + 1;
     }
     const std::size_t dot = name.rfind('.');

@@ -19,6 +19,8 @@ bool isAcceptableName(std::string_view path, bool driveDesignators) {
         if (byte < 32 || byte == 127 || kRefused.find(c) != std::string_view::npos)
             return false;
     }
+    // A network server's name may hold dots: the rule is the file system's.
+    path.remove_prefix(volumeLength(path, driveDesignators));
     for (const std::string_view component : pathComponents(path)) {
         if (component != "." && component != ".." &&
             std::count(component.begin(), component.end(), '.') >= 2)

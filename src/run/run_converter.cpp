@@ -107,7 +107,7 @@ private:
 int Run::convert(std::string_view commandTail) {
     FileSystem& files = platform_.files;
 
-    const std::string baseName = deriveBaseName(commandTail);
+    const std::string baseName = deriveBaseName(commandTail, files.hasDriveDesignators());
     if (baseName.empty()) {
         console_.message("usage Kelmor filename ");
         banner();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -195,6 +196,37 @@ TEST(Ends, DriveDesignatorStartsAPath) {
     const ProgramResult result = convert(dir, {drive + "bank"});
     EXPECT_EQ(result.output, making(drive + "bank.ins") + kConverted);
     EXPECT_EQ(result.exitStatus, 0);
+}
+
+// A drive with nothing after it, or only an extension, names no file.
+TEST(Ends, BareDriveIsUsage) {
+    ScratchDirectory dir;
+    dir.write(".pcg", kBank);
+    for (const char* argument : {"Z:", "z:.pcg", "Z:.PCG"}) {
+        const ProgramResult result = convert(dir, {argument});
+        EXPECT_EQ(result.output, kUsage) << argument;
+        EXPECT_EQ(result.exitStatus, 2) << argument;
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".pcg"}));
+}
+
+// A network share starts a path as a drive does. The test run shares drive
+// C: as \\TAVRIN-TEST\C (TAVRIN_TEST_SHARE); elsewhere there is no share to use.
+TEST(Ends, BankOnANetworkShare) {
+    const char* share = std::getenv("TAVRIN_TEST_SHARE");
+    if (share == nullptr) GTEST_SKIP() << "no network share to test with";
+    ScratchDirectory dir;
+    ASSERT_EQ(dir.path().substr(0, 2), "C:");
+    dir.write("bank.pcg", kBank);
+    const std::string onShare = std::string(share) + dir.path().substr(2);
+    // The share's name as typed (upper-cased), the directories as on disk.
+    std::string shown = dir.path().substr(2) + "/bank.ins";
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    shown = share + shown;
+    const ProgramResult result = convert(dir, {onShare + "\\bank"});
+    EXPECT_EQ(result.output, making(shown) + kConverted);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.ins", "bank.pcg"}));
 }
 #else
 TEST(Ends, FullDiskKeepsTheOldOutputAndLeavesNothingBehind) {

@@ -42,9 +42,38 @@ const BaseNameCase kCases[] = {
     {"dir/.", ""},
 };
 
+// Where a path may start with a drive or a network share, that volume alone
+// names no file; where it may not, "Z:" is a name like any other, which the
+// file name rules then refuse.
+struct VolumeCase {
+    const char* commandTail;
+    const char* withDrives;
+    const char* withoutDrives;
+};
+
+const VolumeCase kVolumeCases[] = {
+    {"z:", "", "Z:"},
+    {"Z:.pcg", "", "Z:"},
+    {"z:bank", "Z:BANK", "Z:BANK"},
+    {"Z:\\", "", ""},
+    {"Z:\\x3.pcg", "Z:\\X3", "Z:\\X3"},
+    {"\\\\server\\share", "", "\\\\SERVER\\SHARE"},
+    {"//server/share.pcg", "", "//SERVER/SHARE"},
+    {"\\\\server\\share\\", "", ""},
+    {"\\\\files.lan\\banks\\x3.pcg", "\\\\FILES.LAN\\BANKS\\X3", "\\\\FILES.LAN\\BANKS\\X3"},
+    {"\\\\server", "\\\\SERVER", "\\\\SERVER"},  // no share: a path from the root
+};
+
 TEST(BaseName, FollowsTheArgumentRules) {
     for (const BaseNameCase& c : kCases) {
-        EXPECT_EQ(deriveBaseName(c.commandTail), c.baseName) << "argument \"" << c.commandTail << '"';
+        for (const bool drives : {false, true}) {
+            EXPECT_EQ(deriveBaseName(c.commandTail, drives), c.baseName)
+                << "argument \"" << c.commandTail << '"' << (drives ? " (drives)" : "");
+        }
+    }
+    for (const VolumeCase& c : kVolumeCases) {
+        EXPECT_EQ(deriveBaseName(c.commandTail, true), c.withDrives) << c.commandTail << " (drives)";
+        EXPECT_EQ(deriveBaseName(c.commandTail, false), c.withoutDrives) << c.commandTail;
     }
 }
 

@@ -31,6 +31,9 @@ const NameCase kCases[] = {
     {"C:\\X3\\BANK.pcg", false, true},
     {"1:BANK.pcg", false, false},
     {"X3\\C:BANK.pcg", false, false},
+    {"\\\\FILES.HOME.LAN\\BANKS\\BANK.pcg", false, true},  // a server's name may hold dots
+    {"\\\\FILES.LAN\\OLD.BANKS.X\\BANK.pcg", false, true},
+    {"\\\\SERVER\\BANKS\\OLD..DIR\\BANK.pcg", false, false},
     {std::string(125, 'A') + ".pcg", true, true},   // 129 bytes
     {std::string(126, 'A') + ".pcg", false, false},  // 130 bytes
 };
