@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bank_builder.h"
 #include "support/memory_file.h"
 
@@ -24,52 +26,50 @@ BankImage read(const std::string& bytes) {
 }
 
 // The offsets here are written out as numbers, independently of the
-// reader's own constants, so that a wrong constant shows.
+// reader's own constants, so that a wrong constant shows. Each row puts one
+// byte at its place in the file and says where the reader must deliver it.
+struct ByteField {
+    std::size_t offset;
+    std::uint8_t value;
+    const char* field;
+    std::function<std::uint8_t(const BankImage&)> read;
+};
+
 TEST(BankReader, ReadsEachFieldFromItsOffset) {
+    const ByteField fields[] = {
+        {20386, 2, "mode of A00", [](const BankImage& i) { return i.programMode[0]; }},
+        {20388, 3, "kit byte of A00", [](const BankImage& i) { return i.programKit[0]; }},
+        {36622, 1, "mode of A99", [](const BankImage& i) { return i.programMode[99]; }},
+        {36624, 15, "kit byte of A99", [](const BankImage& i) { return i.programKit[99]; }},
+        {53026, 2, "mode of B00", [](const BankImage& i) { return i.programMode[100]; }},
+        {53028, 9, "kit byte of B00", [](const BankImage& i) { return i.programKit[100]; }},
+        {69262, 7, "mode of B99", [](const BankImage& i) { return i.programMode[199]; }},
+        {69264, 4, "kit byte of B99", [](const BankImage& i) { return i.programKit[199]; }},
+        {4136, 1, "kit A1 entry 0 sound", [](const BankImage& i) { return i.kit[0][0].soundNumber; }},
+        {4138, 36, "kit A1 entry 0 key", [](const BankImage& i) { return i.kit[0][0].key; }},
+        {6754, 164, "kit A2 entry 59 sound", [](const BankImage& i) { return i.kit[1][59].soundNumber; }},
+        {6756, 127, "kit A2 entry 59 key", [](const BankImage& i) { return i.kit[1][59].key; }},
+        {36776, 11, "kit B1 entry 0 sound", [](const BankImage& i) { return i.kit[2][0].soundNumber; }},
+        {36778, 35, "kit B1 entry 0 key", [](const BankImage& i) { return i.kit[2][0].key; }},
+        {39394, 57, "kit B2 entry 59 sound", [](const BankImage& i) { return i.kit[3][59].soundNumber; }},
+        {39396, 51, "kit B2 entry 59 key", [](const BankImage& i) { return i.kit[3][59].key; }},
+    };
+    const std::pair<std::size_t, std::string_view> names[] = {
+        {2088, "Grand Pno "},  // name table entry 200: A00
+        {3078, "Last of A "},  // entry 299: A99
+        {3088, "First of B"},  // entry 300: B00
+        {4078, "Last of B "},  // entry 399: B99
+    };
+    const std::size_t namedPrograms[] = {0, 99, 100, 199};
+
     std::string bytes(69426, '\xee');
-    auto put = [&bytes](std::size_t offset, int value) { bytes[offset] = static_cast<char>(value); };
-    bytes.replace(2088, 10, "Grand Pno ");  // name table entry 200: A00
-    bytes.replace(3078, 10, "Last of A ");  // entry 299: A99
-    bytes.replace(3088, 10, "First of B");  // entry 300: B00
-    bytes.replace(4078, 10, "Last of B ");  // entry 399: B99
-    put(20386, 2);   // mode of A00
-    put(20388, 3);   // kit byte of A00
-    put(36622, 1);   // mode of A99
-    put(36624, 15);  // kit byte of A99
-    put(53026, 2);   // mode of B00
-    put(53028, 9);   // kit byte of B00
-    put(69262, 7);   // mode of B99
-    put(69264, 4);   // kit byte of B99
-    put(4136, 1);    // kit A1, entry 0: sound
-    put(4138, 36);   //                  key
-    put(6754, 164);  // kit A2, entry 59
-    put(6756, 127);
-    put(36776, 11);  // kit B1, entry 0
-    put(36778, 35);
-    put(39394, 57);  // kit B2, entry 59
-    put(39396, 51);
+    for (const ByteField& f : fields) bytes[f.offset] = static_cast<char>(f.value);
+    for (const auto& [offset, name] : names) bytes.replace(offset, name.size(), name);
 
     const BankImage image = read(bytes);
-    EXPECT_EQ(image.programName[0], nameOf("Grand Pno "));
-    EXPECT_EQ(image.programName[99], nameOf("Last of A "));
-    EXPECT_EQ(image.programName[100], nameOf("First of B"));
-    EXPECT_EQ(image.programName[199], nameOf("Last of B "));
-    EXPECT_EQ(image.programMode[0], 2);
-    EXPECT_EQ(image.programKit[0], 3);
-    EXPECT_EQ(image.programMode[99], 1);
-    EXPECT_EQ(image.programKit[99], 15);
-    EXPECT_EQ(image.programMode[100], 2);
-    EXPECT_EQ(image.programKit[100], 9);
-    EXPECT_EQ(image.programMode[199], 7);
-    EXPECT_EQ(image.programKit[199], 4);
-    EXPECT_EQ(image.kit[0][0].soundNumber, 1);
-    EXPECT_EQ(image.kit[0][0].key, 36);
-    EXPECT_EQ(image.kit[1][59].soundNumber, 164);
-    EXPECT_EQ(image.kit[1][59].key, 127);
-    EXPECT_EQ(image.kit[2][0].soundNumber, 11);
-    EXPECT_EQ(image.kit[2][0].key, 35);
-    EXPECT_EQ(image.kit[3][59].soundNumber, 57);
-    EXPECT_EQ(image.kit[3][59].key, 51);
+    for (const ByteField& f : fields) EXPECT_EQ(f.read(image), f.value) << f.field;
+    for (std::size_t n = 0; n < std::size(names); ++n)
+        EXPECT_EQ(image.programName[namedPrograms[n]], nameOf(names[n].second)) << names[n].second;
     // Bytes between the places read are never taken.
     EXPECT_EQ(image.programMode[1], 0xee);
     EXPECT_EQ(image.kit[0][1].key, 0xee);
@@ -164,13 +164,17 @@ TEST(BankReader, PassesOnAFailedRead) {
     EXPECT_EQ(imageStatus.failure().operation, Operation::ReadBank);
 }
 
+// The places read: 200 names of 10 bytes; in each bank the stretch from the
+// first program's mode byte to the end of the last program's record; in each
+// bank the two kits of 60 entries of 22 bytes, which lie back to back.
 TEST(BankReader, ReadsOnlyWhatItNeedsOfAHugeFile) {
     BankDescription bank;
     bank.size = 8u << 20;
     MemoryFile file(bankBytes(bank));
     BankImage image;
     ASSERT_TRUE(readBankImage(file, image).ok());
-    EXPECT_LE(file.reads, 10);
+    constexpr std::uint64_t kNeeded = 200 * 10 + 2 * (100 * 164) + 2 * (2 * 60 * 22);
+    EXPECT_LE(file.bytesRequested, kNeeded);
 }
 
 }  // namespace

@@ -1,53 +1,98 @@
 // Loads converted files with TSE3, which reads CakeWalk instrument
 // definitions the way sequencers of that time did, and checks what a
 // sequencer sees: the instrument, the names of both banks, the key maps of
-// the drum programs and which programs are drums.
+// the drum programs and which programs are drums. What it must see is read
+// from the reviewed golden files, line by line, never worked out by the
+// converter's own code.
 #include <tse3/ins/Instrument.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 
-#include "bank/bank_reader.h"
-#include "ins/note_names.h"
-#include "ins/number_text.h"
-#include "ins/patch_names.h"
-#include "run/run_converter.h"
-#include "support/fake_platform.h"
+#include "support/cli_runs.h"
 #include "support/fixture_banks.h"
-#include "support/memory_file.h"
-#include "support/scratch_directory.h"
+#include "support/lines.h"
 
 namespace tavrin {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeTerminal;
 using testing::FixtureBank;
-using testing::MemoryFile;
+using testing::ProgramResult;
 using testing::ScratchDirectory;
 
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return text;
+using Program = std::pair<int, int>;  // bank 0 or 1, number 0 to 99
+
+// What a sequencer must show for a bank, as its golden file says it.
+struct Expected {
+    std::string instrument;
+    std::map<Program, std::string> patchNames;
+    std::map<std::string, std::map<int, std::string>> kits;  // by label: key to name
+    std::map<Program, std::string> kitOfProgram;             // the bank's own kits only
+    std::set<Program> drums;
+};
+
+std::string goldenFile(const std::string& name) {
+    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name + ".ins", std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Converts the fixture bank and returns the path of a copy of its .ins file
-// that TSE3 can load. Looking for a set that the companion file defines
-// ("Control=Korg X3"), TSE3 reads on to the end of the file; when the file
-// ends with a line end, its stream is left failed and the next look-up never
-// returns. So the copy ends with an empty line and a comment line without a
-// line end, which mean nothing to any reader.
-std::string convertForTse3(const ScratchDirectory& dir, const FixtureBank& fixture) {
-    const std::string bytes = bankBytes(fixture.bank);
-    dir.write(fixture.name + ".pcg", bytes);
-    FakeTerminal terminal;
-    FakeClock clock;
-    Platform platform{hostPlatform().files, terminal, clock};
-    EXPECT_EQ(runConverter(dir / fixture.name, platform), kExitConverted) << terminal.output;
-    const std::string copy = fixture.name + "-for-tse3.ins";
-    dir.write(copy, dir.read(fixture.name + ".ins") + "\r\n; end of file");
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// "b,p" from "Key[b,p]=..." or "Drum[b,p]=1".
+Program programIn(const std::string& line) {
+    const std::size_t open = line.find('[');
+    const std::size_t comma = line.find(',', open);
+    return {std::stoi(line.substr(open + 1, comma - open - 1)), std::stoi(line.substr(comma + 1))};
+}
+
+Expected expectedFrom(const std::string& golden, const std::string& baseName) {
+    Expected expected;
+    expected.instrument = "Korg X3 PCG " + baseName;
+    const std::string bank = "[Korg X3 " + baseName + " Bank ";
+    const std::string kit = "[Korg X3 " + baseName + " Kit ";
+    const std::string bankKitKey = "]=Korg X3 " + baseName + " Kit ";
+    const std::vector<std::string> lines = testing::crlfLines(golden);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (startsWith(line, bank)) {
+            const int b = line[bank.size()] - 'A';
+            for (int n = 0; n < 100; ++n) {
+                const std::string& entry = lines[i + 1 + n];
+                expected.patchNames[{b, n}] = entry.substr(entry.find('=') + 1);
+            }
+        } else if (startsWith(line, kit)) {
+            std::map<int, std::string>& keys = expected.kits[line.substr(kit.size(), 2)];
+            for (std::size_t k = i + 1; k < lines.size() && !lines[k].empty(); ++k)
+                keys[std::stoi(lines[k])] = lines[k].substr(lines[k].find('=') + 1);
+        } else if (startsWith(line, "Key[") && !startsWith(line, "Key[7936,")) {
+            const std::size_t at = line.find(bankKitKey);
+            const std::string label = at == std::string::npos ? "" : line.substr(at + bankKitKey.size());
+            if (label == "A1" || label == "A2" || label == "B1" || label == "B2")
+                expected.kitOfProgram[programIn(line)] = label;
+        } else if (startsWith(line, "Drum[") && !startsWith(line, "Drum[7936,")) {
+            expected.drums.insert(programIn(line));
+        }
+    }
+    return expected;
+}
+
+// Looking for a set that the companion file defines ("Control=Korg X3"),
+// TSE3 reads on to the end of the file; when the file ends with a line end,
+// its stream is left failed and the next look-up never returns. So the copy
+// it loads ends with an empty line and a comment line without a line end,
+// which mean nothing to any reader.
+std::string copyForTse3(const ScratchDirectory& dir, const std::string& name) {
+    const std::string copy = name + "-for-tse3.ins";
+    dir.write(copy, dir.read(name + ".ins") + "\r\n; end of file");
     return dir / copy;
 }
 
@@ -55,48 +100,48 @@ TEST(Tse3, SequencerSeesTheBank) {
     for (const FixtureBank& fixture : testing::fixtureBanks()) {
         SCOPED_TRACE(fixture.name);
         ScratchDirectory dir;
-        const std::string path = convertForTse3(dir, fixture);
-        const std::string baseName = upperCase(dir.path() + "/" + fixture.name);
+        dir.write(fixture.name + ".pcg", bankBytes(fixture.bank));
+        const ProgramResult run = cli::convert(dir, {fixture.name});
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        std::string baseName = fixture.name;
+        std::transform(baseName.begin(), baseName.end(), baseName.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const Expected expected = expectedFrom(goldenFile(fixture.name), baseName);
+        ASSERT_EQ(expected.patchNames.size(), 200u);
+        ASSERT_EQ(expected.kits.size(), 4u);
 
-        TSE3::Ins::CakewalkInstrumentFile file(path);
+        TSE3::Ins::CakewalkInstrumentFile file(copyForTse3(dir, fixture.name));
         const std::list<std::string>& titles = file.instruments();
-        const std::string title = "Korg X3 PCG " + baseName;
-        ASSERT_NE(std::find(titles.begin(), titles.end(), title), titles.end());
-        const std::unique_ptr<TSE3::Ins::Instrument> instrument(file.instrument(title));
+        ASSERT_NE(std::find(titles.begin(), titles.end(), expected.instrument), titles.end());
+        const std::unique_ptr<TSE3::Ins::Instrument> instrument(file.instrument(expected.instrument));
         ASSERT_NE(instrument, nullptr);
-
-        MemoryFile bank(bankBytes(fixture.bank));
-        BankImage image;
-        ASSERT_TRUE(readBankImage(bank, image).ok());
 
         for (int b = 0; b < 2; ++b) {
             const TSE3::Ins::PatchData* patches = instrument->patchForBank(b);
             ASSERT_NE(patches, nullptr) << "bank " << b;
-            for (unsigned n = 0; n < kProgramsPerBank; ++n) {
-                const std::size_t p = b * kProgramsPerBank + n;
-                const std::string written = std::string(modeMarker(image.programMode[p])) +
-                                            (b == 0 ? "A" : "B") + twoDigitText(n) + " " +
-                                            writtenName(image.programName[p]);
-                EXPECT_EQ(patches->name(n), written) << "bank " << b << " program " << n;
-            }
+            for (int n = 0; n < 100; ++n)
+                EXPECT_EQ(patches->name(n), expected.patchNames.at({b, n})) << "bank " << b << " program " << n;
         }
 
-        std::size_t drumPrograms = 0;
-        for (std::size_t p = 0; p < kPrograms; ++p) {
-            const TSE3::Ins::Voice voice(static_cast<int>(p / kProgramsPerBank),
-                                         static_cast<int>(p % kProgramsPerBank));
-            const bool drum = image.programMode[p] == kDrumMode;
-            EXPECT_EQ(instrument->isDrum(voice), drum) << "program " << p;
-            drumPrograms += drum ? 1 : 0;
-            if (!drum || image.programKit[p] > 3) continue;
-            const TSE3::Ins::NoteData* notes = instrument->keyForVoice(voice);
-            ASSERT_NE(notes, nullptr) << "program " << p;
-            const KeyMap keys = buildKeyMap(image.kit[image.programKit[p]]);
-            for (std::size_t key = 0; key < kKeys; ++key)
-                EXPECT_EQ(notes->name(key), keys[key].value_or("")) << "program " << p << " key " << key;
+        for (int b = 0; b < 2; ++b) {
+            for (int n = 0; n < 100; ++n) {
+                const TSE3::Ins::Voice voice(b, n);
+                EXPECT_EQ(instrument->isDrum(voice), expected.drums.count({b, n}) == 1)
+                    << "program " << b << "," << n;
+                const auto kit = expected.kitOfProgram.find({b, n});
+                if (kit == expected.kitOfProgram.end()) continue;
+                const TSE3::Ins::NoteData* notes = instrument->keyForVoice(voice);
+                ASSERT_NE(notes, nullptr) << "program " << b << "," << n;
+                const std::map<int, std::string>& keys = expected.kits.at(kit->second);
+                for (int key = 0; key < 128; ++key) {
+                    const auto named = keys.find(key);
+                    EXPECT_EQ(notes->name(key), named == keys.end() ? "" : named->second)
+                        << "program " << b << "," << n << " key " << key;
+                }
+            }
         }
         // The drum programs of the bank and the ROM drum bank as a whole.
-        EXPECT_EQ(instrument->numDrums(), drumPrograms + 1);
+        EXPECT_EQ(instrument->numDrums(), expected.drums.size() + 1);
     }
 }
 

@@ -19,7 +19,7 @@ public:
     Status readAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
                   std::size_t& got) override {
         got = 0;
-        ++reads;
+        bytesRequested += buffer.size();
         if (readFailure_) return Status(*readFailure_, Operation::ReadBank);
         if (offset >= bytes_.size()) return {};
         got = std::min<std::size_t>(buffer.size(), bytes_.size() - static_cast<std::size_t>(offset));
@@ -29,7 +29,7 @@ public:
 
     Status close() override { return {}; }
 
-    int reads = 0;
+    std::uint64_t bytesRequested = 0;  // over every read, whatever each delivered
 
 private:
     std::string bytes_;
