@@ -2,25 +2,11 @@
 
 #include "ins/header_block.h"
 #include "ins/instrument_definition.h"
+#include "ins/memory_sink.h"
 #include "ins/note_names.h"
 #include "ins/patch_names.h"
 
 namespace tavrin {
-namespace {
-
-class MemorySink final : public ByteSink {
-public:
-    Status write(std::string_view bytes) override {
-        bytes_.append(bytes);
-        return {};
-    }
-    std::string take() { return std::move(bytes_); }
-
-private:
-    std::string bytes_;
-};
-
-}  // namespace
 
 void writeInsFile(InsWriter& out, const BankImage& image, std::string_view baseName,
                   std::string_view dateText, InsProgress& progress) {

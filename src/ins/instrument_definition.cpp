@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "names/kit_names.h"
 #include "ins/number_text.h"
 #include "ins/section_names.h"
+#include "names/kit_names.h"
+#include "names/rom_sets.h"
 
 namespace tavrin {
 namespace {
@@ -17,6 +18,24 @@ std::string programAddress(std::size_t program) {
 
 }  // namespace
 
+void writeControlLine(InsWriter& out) { out.line("Control=" + std::string(kControllerSetName)); }
+
+void writeRomBankLines(InsWriter& out) {
+    for (const RomBank& bank : kRomBanks)
+        out.line("Patch[" + std::string(bank.number) + "]=" + std::string(bank.setName));
+}
+
+void writeRomKitKeyLines(InsWriter& out) {
+    for (const RomKit& kit : kRomKits) {
+        out.line("Key[" + std::string(kRomDrumBank.number) + "," + numberText(kit.program) +
+                 "]=" + kitNoteSetName(kit.setName));
+    }
+}
+
+void writeRomDrumLine(InsWriter& out) {
+    out.line("Drum[" + std::string(kRomDrumBank.number) + ",*]=1");
+}
+
 void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::string_view baseName) {
     out.emptyLine();
     out.line(separatorLine(70));
@@ -25,28 +44,23 @@ void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::stri
     out.emptyLine();
     out.emptyLine();
     out.line(heading(instrumentName(baseName)));
-    out.line("Control=Korg X3");
+    writeControlLine(out);
     out.line("Patch[0]=" + patchSectionName(baseName, 'A'));
     out.line("Patch[1]=" + patchSectionName(baseName, 'B'));
-    out.line("Patch[2]=Korg X3 Bank C (CART)");
-    out.line("Patch[3]=Korg X3 Bank D (CART)");
-    out.line("Patch[7168]=Korg X3 Bank GM");
-    out.line("Patch[7936]=Korg X3 Rom Drums");
-    out.line("Patch[*]=Korg X3");
+    writeRomBankLines(out);
 
     // A drum program whose kit byte names no kit gets no key map, rather
     // than the key map of some other program.
     for (std::size_t p = 0; p < kPrograms; ++p) {
         if (image.programMode[p] != kDrumMode) continue;
         if (const std::optional<std::string> kit = kitSetName(image.programKit[p], baseName))
-            out.line("Key[" + programAddress(p) + "]=Korg X3 " + *kit);
+            out.line("Key[" + programAddress(p) + "]=" + kitNoteSetName(*kit));
     }
-    for (const RomKit& kit : kRomKits)
-        out.line("Key[7936," + numberText(kit.program) + "]=Korg X3 " + std::string(kit.setName));
+    writeRomKitKeyLines(out);
     for (std::size_t p = 0; p < kPrograms; ++p) {
         if (image.programMode[p] == kDrumMode) out.line("Drum[" + programAddress(p) + "]=1");
     }
-    out.line("Drum[7936,*]=1");
+    writeRomDrumLine(out);
 }
 
 }  // namespace tavrin

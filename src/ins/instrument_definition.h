@@ -11,4 +11,15 @@ namespace tavrin {
 // bank, the key map of each drum program, and which programs are drums.
 void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::string_view baseName);
 
+// The lines that every instrument of the workstation has, in the order they
+// come in its section, so that ROMDEFS.INS writes them as converted files do:
+// the controller set;
+void writeControlLine(InsWriter& out);
+// the patch name sets of the card, GM and ROM drum banks and of every other bank;
+void writeRomBankLines(InsWriter& out);
+// the key maps of the ROM kits;
+void writeRomKitKeyLines(InsWriter& out);
+// and the ROM drum bank as drums, the last line.
+void writeRomDrumLine(InsWriter& out);
+
 }  // namespace tavrin
