@@ -222,7 +222,14 @@ Status HostFileSystem::createOutput(const std::string& target,
         const HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
-            file = std::make_unique<WindowsOutputFile>(handle, std::move(temporary), target);
+            // Running out of memory here must not leave the new file behind.
+            try {
+                file = std::make_unique<WindowsOutputFile>(handle, temporary, target);
+            } catch (...) {
+                CloseHandle(handle);
+                DeleteFileA(temporary.c_str());
+                throw;
+            }
             return {};
         }
         if (GetLastError() != ERROR_FILE_EXISTS) return outputError(Operation::CreateOutput);

@@ -1,0 +1,76 @@
+#include "convert/convert_bank.h"
+
+#include <cstdio>
+
+#include "bank/bank_reader.h"
+#include "bank/memory_bank_file.h"
+#include "convert/version.h"
+#include "ins/ins_file.h"
+#include "midnam/midnam_writer.h"
+#include "names/kit_names.h"
+#include "paths/ascii_case.h"
+#include "reabank/reabank_writer.h"
+
+namespace tavrin {
+namespace {
+
+// The base name tavrin forms when it is given the stem in the bank's own
+// directory: a to z in upper case.
+std::string baseNameOf(std::string_view stem) {
+    std::string base(stem);
+    for (char& c : base) c = asciiUpper(c);
+    return base;
+}
+
+}  // namespace
+
+Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem,
+                       const OutputFormats& formats, std::string_view dateText) {
+    Conversion conversion;
+    if (bank.empty()) {
+        conversion.problem = BankProblem::Empty;
+        return conversion;
+    }
+    // Reading memory cannot fail: the statuses are always success.
+    MemoryBankFile file(bank);
+    BankHeader header;
+    (void)checkBankHeader(file, header);
+    conversion.fileKind = header.bytes;
+    if (!header.accepted) {
+        conversion.problem = BankProblem::WrongKind;
+        return conversion;
+    }
+    (void)readBankImage(file, conversion.image);
+
+    const BankImage& image = conversion.image;
+    const std::string name(stem);
+    const std::string author = tavrinAuthor();
+    if (formats.ins)
+        conversion.files.push_back({name + ".ins", insFileBytes(image, baseNameOf(stem), dateText)});
+    if (formats.midnam)
+        conversion.files.push_back({name + ".midnam", midnamDocument(image, stem, author)});
+    if (formats.reaper) {
+        conversion.files.push_back({name + ".reabank", reabankFile(image, stem, author)});
+        for (std::size_t k = 0; k < kKits; ++k) {
+            conversion.files.push_back(
+                {name + " Kit " + std::string(kKitLabels[k]) + ".txt", noteNameMap(image, k)});
+        }
+    }
+    return conversion;
+}
+
+std::string fileKindText(std::span<const std::uint8_t> bank) {
+    std::string text;
+    for (const std::uint8_t byte : bank.first(std::min<std::size_t>(bank.size(), 5))) {
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,187 @@
+#include "export/command_line.h"
+
+#include "convert/version.h"
+#include "credits.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::string_view kFormatChoices = "choose midnam, reaper, ins or all";
+
+class Parser {
+public:
+    explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
+
+    CommandLine parse();
+
+private:
+    // Each returns false once the line is settled: a usage error, help or version.
+    bool longOption(const std::string& argument);
+    bool shortOptions(const std::string& argument);
+    bool format(std::string_view value);
+    bool outputDirectory(std::string_view option, std::string_view value);
+    // The value of an option that takes one: the rest of its argument, or
+    // the next argument. Settles the line as a usage error when there is none.
+    std::optional<std::string> valueOf(std::string_view option, std::optional<std::string> attached);
+
+    bool settle(CommandAction action, std::string problem = {}) {
+        line_.action = action;
+        line_.problem = std::move(problem);
+        return false;
+    }
+
+    std::span<const std::string> arguments_;
+    std::size_t next_ = 0;
+    bool formatChosen_ = false;
+    CommandLine line_;
+};
+
+CommandLine Parser::parse() {
+    bool optionsEnded = false;
+    while (next_ < arguments_.size()) {
+        const std::string& argument = arguments_[next_++];
+        // "-" alone names a bank, as it names a file for other tools.
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            line_.options.banks.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument[1] == '-' ? !longOption(argument) : !shortOptions(argument)) {
+            return line_;
+        }
+    }
+    if (line_.options.banks.empty()) {
+        settle(CommandAction::UsageError, "no bank file named");
+        return line_;
+    }
+    if (!formatChosen_) line_.options.formats.midnam = true;
+    return line_;
+}
+
+bool Parser::longOption(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    std::optional<std::string> attached;
+    if (equals != std::string::npos) attached = argument.substr(equals + 1);
+
+    const bool takesValue = name == "--format" || name == "--output-dir";
+    const bool flag = name == "--help" || name == "--version" || name == "--quiet" ||
+                      name == "--verbose";
+    if (!takesValue && !flag) return settle(CommandAction::UsageError, "unknown option " + name);
+    if (flag && attached) return settle(CommandAction::UsageError, "option " + name + " takes no value");
+
+    if (name == "--help") return settle(CommandAction::Help);
+    if (name == "--version") return settle(CommandAction::Version);
+    if (name == "--quiet") {
+        line_.options.verbosity = Verbosity::Quiet;
+        return true;
+    }
+    if (name == "--verbose") {
+        line_.options.verbosity = Verbosity::Verbose;
+        return true;
+    }
+    const std::optional<std::string> value = valueOf(name, attached);
+    if (!value) return false;
+    return name == "--format" ? format(*value) : outputDirectory(name, *value);
+}
+
+bool Parser::shortOptions(const std::string& argument) {
+    for (std::size_t i = 1; i < argument.size(); ++i) {
+        const char letter = argument[i];
+        const std::string option = std::string("-") + letter;
+        switch (letter) {
+        case 'h': return settle(CommandAction::Help);
+        case 'V': return settle(CommandAction::Version);
+        case 'q': line_.options.verbosity = Verbosity::Quiet; break;
+        case 'v': line_.options.verbosity = Verbosity::Verbose; break;
+        case 'f':
+        case 'o': {
+            std::optional<std::string> attached;
+            if (i + 1 < argument.size()) attached = argument.substr(i + 1);
+            const std::optional<std::string> value = valueOf(option, attached);
+            if (!value) return false;
+            return letter == 'f' ? format(*value) : outputDirectory(option, *value);
+        }
+        default: return settle(CommandAction::UsageError, "unknown option " + option);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Parser::valueOf(std::string_view option,
+                                           std::optional<std::string> attached) {
+    if (attached) return attached;
+    if (next_ < arguments_.size()) return arguments_[next_++];
+    settle(CommandAction::UsageError, "option " + std::string(option) + " needs a value");
+    return std::nullopt;
+}
+
+bool Parser::format(std::string_view value) {
+    // One format or several, separated by commas: "midnam,reaper".
+    OutputFormats& formats = line_.options.formats;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string_view name = value.substr(start, comma - start);
+        if (name == "midnam") {
+            formats.midnam = true;
+        } else if (name == "reaper") {
+            formats.reaper = true;
+        } else if (name == "ins") {
+            formats.ins = true;
+        } else if (name == "all") {
+            formats = {true, true, true};
+        } else {
+            return settle(CommandAction::UsageError, "unknown format \"" + std::string(name) +
+                                                         "\" (" + std::string(kFormatChoices) + ")");
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    formatChosen_ = true;
+    return true;
+}
+
+bool Parser::outputDirectory(std::string_view option, std::string_view value) {
+    if (value.empty())
+        return settle(CommandAction::UsageError, "option " + std::string(option) + " needs a directory");
+    line_.options.outputDirectory = std::string(value);
+    return true;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const std::string> arguments) {
+    return Parser(arguments).parse();
+}
+
+std::string helpText() {
+    return "Usage: tavrin-export [OPTIONS] BANK...\n"
+           "Names the programs and drum keys of Korg X3 bank files (.pcg) for today's\n"
+           "sequencers: a MIDI Name Document (.midnam) for Ardour, Mixbus, Digital\n"
+           "Performer and Pro Tools; a bank file (.reabank) and note name maps (.txt)\n"
+           "for REAPER; the instrument definition file (.ins) that tavrin writes.\n"
+           "\n"
+           "A BANK is named with or without .pcg, its letters in any case. Each file is\n"
+           "named after the bank file and written beside it.\n"
+           "\n"
+           "Options:\n"
+           "  -f, --format FORMAT   midnam (the default), reaper, ins or all; several\n"
+           "                        formats separated by commas or in repeated options\n"
+           "  -o, --output-dir DIR  write the files into DIR instead of beside each bank\n"
+           "  -q, --quiet           print nothing but problems\n"
+           "  -v, --verbose         also print the bank file found for each BANK\n"
+           "  -h, --help            print this help and end\n"
+           "  -V, --version         print the version and end\n"
+           "  --                    end the options: every later argument is a BANK\n"
+           "\n"
+           "Exit status: 0 when every file was written, 1 when a bank failed, 2 for a\n"
+           "mistake in the command line.\n";
+}
+
+std::string versionText() {
+    std::string_view credit = credits::kBannerCredit;
+    credit.remove_prefix(credit.find_first_not_of(' '));
+    return "tavrin-export (Tavrin) " + std::string(tavrinVersion()) + "\n" + std::string(credit) + "\n";
+}
+
+}  // namespace tavrin

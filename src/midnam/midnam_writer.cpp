@@ -1,0 +1,121 @@
+#include "midnam/midnam_writer.h"
+
+#include "names/controller_names.h"
+#include "names/name_text.h"
+#include "sequencer/sequencer_names.h"
+
+namespace tavrin {
+namespace {
+
+constexpr unsigned kChannels = 16;
+constexpr std::string_view kDeviceMode = "Default";
+constexpr std::string_view kControllerList = "Controllers";
+
+// The document as lines, each indented by two blanks per level and ended
+// with a line feed.
+class Document {
+public:
+    void line(int depth, std::string_view text) {
+        text_.append(static_cast<std::size_t>(depth) * 2, ' ');
+        text_ += text;
+        text_ += '\n';
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+// name="value", the value escaped.
+std::string attribute(std::string_view name, std::string_view value) {
+    // Appended piece by piece: g++ 12 misreports a chain of + here under
+    // optimisation (-Wrestrict).
+    std::string text = " ";
+    text.append(name).append("=\"").append(xmlEscaped(value)).append("\"");
+    return text;
+}
+
+std::string attribute(std::string_view name, unsigned value) {
+    return attribute(name, std::to_string(value));
+}
+
+void writeChannelNameSet(Document& out, const SequencerNames& names, const std::string& setName) {
+    out.line(2, "<ChannelNameSet" + attribute("Name", setName) + ">");
+    out.line(3, "<AvailableForChannels>");
+    for (unsigned channel = 1; channel <= kChannels; ++channel)
+        out.line(4, "<AvailableChannel" + attribute("Channel", channel) +
+                        attribute("Available", "true") + "/>");
+    out.line(3, "</AvailableForChannels>");
+    out.line(3, "<UsesControlNameList" + attribute("Name", kControllerList) + "/>");
+    for (const SequencerBank& bank : names.banks) {
+        out.line(3, "<PatchBank" + attribute("Name", bank.name) +
+                        attribute("ROM", bank.rom ? "true" : "false") + ">");
+        out.line(4, "<MIDICommands>");
+        out.line(5, "<ControlChange" + attribute("Control", 0u) + attribute("Value", bank.msb) + "/>");
+        out.line(5, "<ControlChange" + attribute("Control", 32u) + attribute("Value", bank.lsb) + "/>");
+        out.line(4, "</MIDICommands>");
+        out.line(4, "<PatchNameList" + attribute("Name", bank.name) + ">");
+        for (const SequencerProgram& program : bank.programs) {
+            const std::string patch = "<Patch" + attribute("Number", program.number) +
+                                      attribute("Name", program.name) +
+                                      attribute("ProgramChange", program.programChange);
+            if (program.noteList.empty()) {
+                out.line(5, patch + "/>");
+            } else {
+                out.line(5, patch + ">");
+                out.line(6, "<UsesNoteNameList" + attribute("Name", program.noteList) + "/>");
+                out.line(5, "</Patch>");
+            }
+        }
+        out.line(4, "</PatchNameList>");
+        out.line(3, "</PatchBank>");
+    }
+    out.line(2, "</ChannelNameSet>");
+}
+
+}  // namespace
+
+std::string midnamDocument(const BankImage& image, std::string_view stem,
+                           std::string_view author) {
+    const SequencerNames names = sequencerNames(image);
+    const std::string stemText = fileNameText(stem);
+    const std::string setName = "Korg X3 " + stemText;
+
+    Document out;
+    out.line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    out.line(0, R"(<!DOCTYPE MIDINameDocument PUBLIC "-//MIDI Manufacturers Association//DTD MIDINameDocument 1.0//EN" "http://www.midi.org/dtds/MIDINameDocument10.dtd">)");
+    out.line(0, "<MIDINameDocument>");
+    out.line(1, "<Author>" + xmlEscaped(author) + "</Author>");
+    out.line(1, "<MasterDeviceNames>");
+    out.line(2, "<Manufacturer>Korg</Manufacturer>");
+    // "X3" for the sequencers that match a document to a device they know;
+    // a model of the bank's own, because Ardour keeps only the first
+    // document it reads for each model name.
+    out.line(2, "<Model>X3</Model>");
+    out.line(2, "<Model>" + xmlEscaped("X3 " + stemText) + "</Model>");
+    out.line(2, "<CustomDeviceMode" + attribute("Name", kDeviceMode) + ">");
+    out.line(3, "<ChannelNameSetAssignments>");
+    for (unsigned channel = 1; channel <= kChannels; ++channel)
+        out.line(4, "<ChannelNameSetAssign" + attribute("Channel", channel) +
+                        attribute("NameSet", setName) + "/>");
+    out.line(3, "</ChannelNameSetAssignments>");
+    out.line(2, "</CustomDeviceMode>");
+    writeChannelNameSet(out, names, setName);
+
+    for (const NoteNameList& list : names.noteLists) {
+        out.line(2, "<NoteNameList" + attribute("Name", list.name) + ">");
+        for (const NoteName& note : list.notes)
+            out.line(3, "<Note" + attribute("Number", note.key) + attribute("Name", note.name) + "/>");
+        out.line(2, "</NoteNameList>");
+    }
+    out.line(2, "<ControlNameList" + attribute("Name", kControllerList) + ">");
+    for (const ControllerName& controller : controllerNames())
+        out.line(3, "<Control" + attribute("Type", "7bit") + attribute("Number", controller.number) +
+                        attribute("Name", controller.name) + "/>");
+    out.line(2, "</ControlNameList>");
+    out.line(1, "</MasterDeviceNames>");
+    out.line(0, "</MIDINameDocument>");
+    return out.take();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bank/bank_image.h"
+
+namespace tavrin {
+
+// A MIDI Name Document (".midnam", the MIDI Manufacturers Association's XML
+// format, version 1.0) for a bank: the workstation as manufacturer "Korg",
+// models "X3" and "X3 " + stem, one device mode that gives all 16 channels
+// one channel name set with the banks of sequencerNames, each selected by
+// control changes 0 and 32; the note name lists of the kits, which drum
+// programs use; and the controller names. stem: the bank file's name without
+// ".pcg", as the system gave it. author: the program that made the document.
+std::string midnamDocument(const BankImage& image, std::string_view stem,
+                           std::string_view author);
+
+}  // namespace tavrin

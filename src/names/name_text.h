@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Names as the sequencers of today show them, in UTF-8. The bank's names are
+// bytes: a control byte (0 to 31) or 127 becomes a blank, as in the .ins
+// file; bytes 128 to 255 become the characters that code page 1252 gives
+// them, which is how a sequencer on Windows shows the .ins file, and the five
+// bytes that code page leaves unassigned become blanks.
+namespace tavrin {
+
+// The text of bytes taken from the bank.
+std::string bankText(std::span<const std::uint8_t> bytes);
+
+// The text of a file name as the system gave it: UTF-8 where it is valid
+// UTF-8 (as on Linux), each other byte by the rule of bankText (as the ANSI
+// code page of Windows has it). Control characters, and the two code points
+// that XML does not allow (U+FFFE, U+FFFF), become blanks.
+std::string fileNameText(std::string_view name);
+
+// The text with the blanks at its end removed.
+std::string withoutTrailingBlanks(std::string_view text);
+
+// The text with &, <, >, " and ' written as XML's entities, for element
+// content and quoted attribute values alike.
+std::string xmlEscaped(std::string_view text);
+
+}  // namespace tavrin

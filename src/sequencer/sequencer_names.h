@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bank/bank_image.h"
+
+// What a sequencer of today is told about a bank: the banks of programs the
+// workstation can select, each with the bank select values that choose it,
+// and the note name lists of the drum kits. The MIDI Name Document and the
+// REAPER files are both written from it, so that they name the same banks,
+// select values, programs and keys. Every text is UTF-8.
+namespace tavrin {
+
+struct NoteName {
+    unsigned key;      // 0 to 127
+    std::string name;  // without trailing blanks
+};
+
+struct NoteNameList {
+    std::string name;
+    std::vector<NoteName> notes;  // in ascending order of key
+};
+
+// How the .ins file marks a program of the bank's own banks A and B.
+enum class ProgramMark { None, Double, Drum };
+
+struct SequencerProgram {
+    unsigned programChange;   // 0 to 127
+    std::string number;       // as the workstation labels it: "A00", "C42", "GM-001", "GM-129"
+    std::string name;         // never empty: the program's name, or its label where it has none
+    std::string entry;        // the program in a list of programs: "@ A94 Rock Kit", "C42"
+    ProgramMark mark = ProgramMark::None;
+    std::string noteList;     // the note name list of the kit a drum program plays; empty for none
+};
+
+struct SequencerBank {
+    std::string name;  // "Bank A"
+    unsigned msb;      // bank select, control change 0
+    unsigned lsb;      // and control change 32
+    bool rom;          // the workstation's own sounds, which no bank file changes
+    std::vector<SequencerProgram> programs;  // in ascending order of program change
+};
+
+struct SequencerNames {
+    // Banks A and B, the card banks C and D, the GM bank and the ROM drum kits.
+    std::vector<SequencerBank> banks;
+    // The bank's kits that assign a key, then the eight GM kits; every
+    // program's noteList is one of them.
+    std::vector<NoteNameList> noteLists;
+};
+
+SequencerNames sequencerNames(const BankImage& image);
+
+// Kit k of the bank (A1, A2, B1, B2): "Kit A1" and the names of its keys,
+// from the key map the .ins file writes. A kit whose entries all lie on
+// keys above 127 names no key.
+NoteNameList bankKitNotes(const BankImage& image, std::size_t k);
+
+}  // namespace tavrin

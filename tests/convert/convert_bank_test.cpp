@@ -1,0 +1,150 @@
+#include "convert/convert_bank.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "bank/memory_bank_file.h"
+#include "bank_builder.h"
+#include "convert/version.h"
+#include "midnam/midnam_checks.h"
+#include "support/fixture_banks.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::string_view kDate = "03-07-1995";  // the date of the golden .ins files
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string golden(const std::string& name) {
+    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> namesOf(const Conversion& conversion) {
+    std::vector<std::string> names;
+    for (const ConvertedFile& file : conversion.files) names.push_back(file.name);
+    return names;
+}
+
+const OutputFormats kAll{true, true, true};
+
+TEST(ConvertBank, AnEmptyBankGivesNoFile) {
+    const Conversion conversion = convertBank({}, "bank", kAll, kDate);
+    EXPECT_EQ(conversion.problem, BankProblem::Empty);
+    EXPECT_TRUE(conversion.files.empty());
+}
+
+TEST(ConvertBank, ABankOfTheWrongKindGivesNoFileAndTellsItsFirstBytes) {
+    const std::string bank = bankBytes(BankDescription{});
+    struct Case {
+        std::string bytes;
+        std::array<std::uint8_t, 5> kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"KORG4" + bank.substr(5), {'K', 'O', 'R', 'G', '4'}, "KORG4"},
+        {"korg5" + bank.substr(5), {'k', 'o', 'r', 'g', '5'}, "korg5"},
+        {"KOR", {'K', 'O', 'R', 0, 0}, "KOR"},
+        {std::string("MThd\0\0\0\x06", 8), {'M', 'T', 'h', 'd', 0}, "MThd\\x00"},
+        {"\x89PNG\r\n", {0x89, 'P', 'N', 'G', '\r'}, "\\x89PNG\\x0d"},
+        {"a\\b\x7f\x20", {'a', '\\', 'b', 0x7f, ' '}, "a\\x5cb\\x7f "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::uint8_t> bytes = bytesOf(c.bytes);
+        const Conversion conversion = convertBank(bytes, "bank", kAll, kDate);
+        EXPECT_EQ(conversion.problem, BankProblem::WrongKind);
+        EXPECT_EQ(conversion.fileKind, c.kind);
+        EXPECT_TRUE(conversion.files.empty());
+        EXPECT_EQ(fileKindText(bytes), c.text);
+    }
+}
+
+TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
+    const std::vector<std::uint8_t> bank = bytesOf(bankBytes(BankDescription{}));
+    struct Case {
+        OutputFormats formats;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> reaper = {"My Bank.reabank", "My Bank Kit A1.txt",
+                                             "My Bank Kit A2.txt", "My Bank Kit B1.txt",
+                                             "My Bank Kit B2.txt"};
+    std::vector<std::string> all = {"My Bank.ins", "My Bank.midnam"};
+    all.insert(all.end(), reaper.begin(), reaper.end());
+    const Case cases[] = {
+        {{false, false, false}, {}},
+        {{true, false, false}, {"My Bank.ins"}},
+        {{false, true, false}, {"My Bank.midnam"}},
+        {{false, false, true}, reaper},
+        {kAll, all},
+    };
+    for (const Case& c : cases) {
+        const Conversion conversion = convertBank(bank, "My Bank", c.formats, kDate);
+        EXPECT_EQ(conversion.problem, BankProblem::None);
+        EXPECT_EQ(namesOf(conversion), c.names);
+    }
+}
+
+// The .ins file is the one tavrin writes for the stem typed in the bank's
+// own directory: the reviewed golden files.
+TEST(ConvertBank, TheInsFileIsTavrinsForTheStem) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        const std::vector<std::uint8_t> bank = bytesOf(bankBytes(fixture.bank));
+        const Conversion conversion = convertBank(bank, fixture.name, {true, false, false}, kDate);
+        ASSERT_EQ(conversion.files.size(), 1u);
+        EXPECT_EQ(conversion.files[0].bytes, golden(fixture.name + ".ins"));
+    }
+}
+
+TEST(ConvertBank, TheBaseNameUpperCasesOnlyAToZ) {
+    const std::vector<std::uint8_t> bank = bytesOf(bankBytes(BankDescription{}));
+    const Conversion conversion = convertBank(bank, "my b\xc3\xa4nk-2", {true, false, false}, kDate);
+    ASSERT_EQ(conversion.files.size(), 1u);
+    EXPECT_EQ(conversion.files[0].name, "my b\xc3\xa4nk-2.ins");
+    EXPECT_NE(conversion.files[0].bytes.find("\r\n[Korg X3 MY B\xc3\xa4NK-2 Bank A]\r\n"), std::string::npos);
+}
+
+TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {
+    const std::string full = bankBytes(BankDescription{});
+    const std::vector<std::uint8_t> cut = bytesOf(full.substr(0, kBankExtent));
+    const std::vector<std::uint8_t> longer = bytesOf(full + std::string(100000, '\xa5'));
+    const std::vector<std::uint8_t> whole = bytesOf(full);
+    const Conversion a = convertBank(whole, "b", kAll, kDate);
+    const Conversion b = convertBank(cut, "b", kAll, kDate);
+    const Conversion c = convertBank(longer, "b", kAll, kDate);
+    ASSERT_EQ(a.files.size(), 7u);
+    for (std::size_t i = 0; i < a.files.size(); ++i) {
+        EXPECT_EQ(a.files[i].bytes, b.files[i].bytes) << a.files[i].name;
+        EXPECT_EQ(a.files[i].bytes, c.files[i].bytes) << a.files[i].name;
+    }
+    // A bank that ends where kit A1 would begin converts too.
+    const Conversion shortBank = convertBank(bytesOf(full.substr(0, 4136)), "b", kAll, kDate);
+    EXPECT_EQ(shortBank.problem, BankProblem::None);
+    EXPECT_EQ(shortBank.files.size(), 7u);
+}
+
+TEST(ConvertBank, TheMidnamIsValidAndNamesItsMaker) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        const Conversion conversion =
+            convertBank(bytesOf(bankBytes(fixture.bank)), fixture.name, {false, true, false}, kDate);
+        ASSERT_EQ(conversion.files.size(), 1u);
+        const std::string& document = conversion.files[0].bytes;
+        EXPECT_EQ(testing::midnamProblems(document), std::vector<std::string>{});
+        EXPECT_NE(document.find("<Author>Tavrin " + std::string(tavrinVersion()) + "</Author>"),
+                  std::string::npos);
+    }
+}
+
+TEST(ConvertBank, TheVersionIsTheProjects) {
+    EXPECT_EQ(tavrinVersion(), TAVRIN_PROJECT_VERSION);
+    EXPECT_EQ(tavrinAuthor(), "Tavrin " TAVRIN_PROJECT_VERSION);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,112 @@
+#include "export/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+struct Formats {
+    bool ins, midnam, reaper;
+};
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    CommandAction action;
+    std::string problem;                         // for a usage error
+    Formats formats{false, true, false};         // for a conversion
+    std::vector<std::string> banks{};
+    std::optional<std::string> outputDirectory{};
+    Verbosity verbosity = Verbosity::Normal;
+};
+
+const CommandAction kConvert = CommandAction::Convert;
+const CommandAction kUsage = CommandAction::UsageError;
+
+const Case kCases[] = {
+    // Banks and the default format.
+    {"one bank", {"bank"}, kConvert, "", {false, true, false}, {"bank"}},
+    {"several banks", {"a", "b.pcg", "dir/c"}, kConvert, "", {false, true, false}, {"a", "b.pcg", "dir/c"}},
+    {"a lone dash is a bank", {"-"}, kConvert, "", {false, true, false}, {"-"}},
+    // Formats.
+    {"-f apart", {"-f", "reaper", "b"}, kConvert, "", {false, false, true}, {"b"}},
+    {"-f attached", {"-fins", "b"}, kConvert, "", {true, false, false}, {"b"}},
+    {"--format apart", {"--format", "ins", "b"}, kConvert, "", {true, false, false}, {"b"}},
+    {"--format=", {"--format=midnam,reaper", "b"}, kConvert, "", {false, true, true}, {"b"}},
+    {"repeated", {"-f", "ins", "b", "-f", "reaper"}, kConvert, "", {true, false, true}, {"b"}},
+    {"all", {"-f", "all", "b"}, kConvert, "", {true, true, true}, {"b"}},
+    {"a chosen format drops the default", {"-f", "ins", "b"}, kConvert, "", {true, false, false}, {"b"}},
+    // Output directory.
+    {"-o apart", {"-o", "out", "b"}, kConvert, "", {false, true, false}, {"b"}, "out"},
+    {"-o attached", {"-oout/", "b"}, kConvert, "", {false, true, false}, {"b"}, "out/"},
+    {"--output-dir=", {"--output-dir=my dir", "b"}, kConvert, "", {false, true, false}, {"b"}, "my dir"},
+    {"the last -o wins", {"-o", "x", "-o", "y", "b"}, kConvert, "", {false, true, false}, {"b"}, "y"},
+    // Verbosity, bundled short options.
+    {"-q", {"-q", "b"}, kConvert, "", {false, true, false}, {"b"}, {}, Verbosity::Quiet},
+    {"--verbose", {"b", "--verbose"}, kConvert, "", {false, true, false}, {"b"}, {}, Verbosity::Verbose},
+    {"the last of -q and -v wins", {"-qv", "b"}, kConvert, "", {false, true, false}, {"b"}, {}, Verbosity::Verbose},
+    {"bundled with a value", {"-qfreaper", "b"}, kConvert, "", {false, false, true}, {"b"}, {}, Verbosity::Quiet},
+    {"bundled, value apart", {"-vo", "out", "b"}, kConvert, "", {false, true, false}, {"b"}, "out", Verbosity::Verbose},
+    // The end of the options.
+    {"--", {"--", "-q", "--help", "-"}, kConvert, "", {false, true, false}, {"-q", "--help", "-"}},
+    {"options before --", {"-q", "--", "-v"}, kConvert, "", {false, true, false}, {"-v"}, {}, Verbosity::Quiet},
+    // Help and version end the line where they stand.
+    {"-h", {"-h"}, CommandAction::Help, ""},
+    {"--help among banks", {"b", "--help", "--frob"}, CommandAction::Help, ""},
+    {"-V", {"-V"}, CommandAction::Version, ""},
+    {"--version", {"--version", "b"}, CommandAction::Version, ""},
+    {"bundled -qh", {"-qh"}, CommandAction::Help, ""},
+    // Usage errors.
+    {"nothing", {}, kUsage, "no bank file named"},
+    {"only options", {"-q", "-f", "ins"}, kUsage, "no bank file named"},
+    {"only --", {"--"}, kUsage, "no bank file named"},
+    {"an unknown long option", {"--frob", "b"}, kUsage, "unknown option --frob"},
+    {"an unknown long option with =", {"--frob=1", "b"}, kUsage, "unknown option --frob"},
+    {"an unknown short option", {"-x", "b"}, kUsage, "unknown option -x"},
+    {"an unknown one in a bundle", {"-qx", "b"}, kUsage, "unknown option -x"},
+    {"an abbreviation is unknown", {"--form", "ins", "b"}, kUsage, "unknown option --form"},
+    {"an unknown format", {"-f", "mp3", "b"}, kUsage,
+     "unknown format \"mp3\" (choose midnam, reaper, ins or all)"},
+    {"formats are lower case", {"-f", "MIDNAM", "b"}, kUsage,
+     "unknown format \"MIDNAM\" (choose midnam, reaper, ins or all)"},
+    {"an empty format in a list", {"-f", "ins,", "b"}, kUsage,
+     "unknown format \"\" (choose midnam, reaper, ins or all)"},
+    {"-f without its value", {"b", "-f"}, kUsage, "option -f needs a value"},
+    {"--format without its value", {"b", "--format"}, kUsage, "option --format needs a value"},
+    {"-o without its value", {"b", "-o"}, kUsage, "option -o needs a value"},
+    {"an empty directory", {"--output-dir=", "b"}, kUsage, "option --output-dir needs a directory"},
+    {"a flag with a value", {"--quiet=yes", "b"}, kUsage, "option --quiet takes no value"},
+    {"--help with a value", {"--help=all"}, kUsage, "option --help takes no value"},
+    {"an error before --help", {"--frob", "--help"}, kUsage, "unknown option --frob"},
+};
+
+TEST(CommandLine, EachLineIsReadAsTodaysToolsReadThem) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.problem, c.problem);
+        if (c.action != kConvert) continue;
+        EXPECT_EQ(line.options.formats.ins, c.formats.ins);
+        EXPECT_EQ(line.options.formats.midnam, c.formats.midnam);
+        EXPECT_EQ(line.options.formats.reaper, c.formats.reaper);
+        EXPECT_EQ(line.options.banks, c.banks);
+        EXPECT_EQ(line.options.outputDirectory, c.outputDirectory);
+        EXPECT_EQ(line.options.verbosity, c.verbosity);
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProject) {
+    const std::string help = helpText();
+    EXPECT_TRUE(help.starts_with("Usage: tavrin-export [OPTIONS] BANK...\n"));
+    for (const char* option : {"-f, --format FORMAT", "-o, --output-dir DIR", "-q, --quiet",
+                               "-v, --verbose", "-h, --help", "-V, --version", "  --  "}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(help.ends_with("\n"));
+    EXPECT_EQ(versionText(), "tavrin-export (Tavrin) " TAVRIN_PROJECT_VERSION
+                             "\n(c) 2026 the Tavrin developers, MIT License\n");
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,283 @@
+// The built tavrin-export, run in a scratch directory of its own for each
+// case: what it prints on standard output and standard error, its exit
+// status, and the files it leaves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "bank_builder.h"
+#include "example_bank.h"
+#include "midnam/midnam_checks.h"
+#include "support/fixture_banks.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
+
+namespace tavrin {
+namespace {
+
+using testing::ProgramResult;
+using testing::ScratchDirectory;
+
+#ifdef _WIN32
+const std::string kEnd = "\r\n";
+#else
+const std::string kEnd = "\n";
+#endif
+
+const std::string kEpoch = "SOURCE_DATE_EPOCH=794534400";
+const std::string kBank = bankBytes(exampleBank());
+
+// Lines as the program ends them.
+std::string text(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + kEnd;
+    return joined;
+}
+
+ProgramResult exportBanks(const ScratchDirectory& dir, std::vector<std::string> arguments,
+                          std::optional<unsigned long> fileSizeLimit = std::nullopt) {
+    testing::ProgramRun run;
+    run.arguments = std::move(arguments);
+    run.directory = dir.path();
+    run.environment = {kEpoch};
+    run.fileSizeLimit = fileSizeLimit;
+    return testing::runProgram(TAVRIN_EXPORT_PROGRAM, run);
+}
+
+std::string golden(const std::string& name) {
+    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void createFiles(const ScratchDirectory& dir, const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files) {
+        if (name.back() == '/') {
+            dir.makeDirectory(name);
+        } else {
+            dir.write(name, bytes);
+        }
+    }
+}
+
+// Every MIDI Name Document the program wrote passes the checks.
+void expectValidMidnams(const ScratchDirectory& dir) {
+    for (const std::string& name : dir.entries()) {
+        if (!name.ends_with(".midnam")) continue;
+        SCOPED_TRACE(name);
+        const std::string document = dir.read(name);
+        EXPECT_EQ(testing::midnamProblems(document), std::vector<std::string>{});
+        if (const std::optional<std::string> complaint = testing::xmllintComplaint(document)) {
+            EXPECT_EQ(*complaint, "");
+        }
+    }
+}
+
+struct EndCase {
+    const char* name;
+    std::map<std::string, std::string> files;  // before the run; a name ending in "/" is a directory
+    std::vector<std::string> arguments;
+    std::vector<std::string> output;
+    std::vector<std::string> problems;
+    int exitStatus;
+    std::vector<std::string> filesAfter;  // every entry afterwards
+};
+
+const std::string kWrongKind = "KORG4" + kBank.substr(5);
+
+const EndCase kEnds[] = {
+    {"several banks, some bad",
+     {{"x3demo.pcg", kBank}, {"X3BANK.PCG", kBank}, {"wrong.pcg", kWrongKind}, {"empty.pcg", ""},
+      {"sub/", ""}},
+     {"x3demo", "floppy/bank", "wrong.pcg", "x3bank", "sub", "empty"},
+     {"x3demo.midnam", "X3BANK.midnam"},
+     {"floppy/bank: no such bank file",
+      "wrong.pcg: not a Korg X3 bank file (it begins with KORG4)",
+      "sub: a directory, not a bank file", "empty.pcg: the bank file is empty"},
+     1,
+     {"X3BANK.PCG", "X3BANK.midnam", "empty.pcg", "sub/", "wrong.pcg", "x3demo.midnam", "x3demo.pcg"}},
+    {"every bank converted", {{"a.pcg", kBank}, {"b.pcg", kBank}}, {"a", "b.pcg"},
+     {"a.midnam", "b.midnam"}, {}, 0, {"a.midnam", "a.pcg", "b.midnam", "b.pcg"}},
+    {"a directory given with a slash", {{"sub/", ""}}, {"sub/"}, {},
+     {"sub/: a directory, not a bank file"}, 1, {"sub/"}},
+    {"a directory named like a bank", {{"bank.pcg/", ""}}, {"bank"}, {},
+     {"bank.pcg: a directory, not a bank file"}, 1, {"bank.pcg/"}},
+    {"a short file of the wrong kind", {{"tiny.pcg", std::string("KO\x01", 3)}}, {"tiny"}, {},
+     {"tiny.pcg: not a Korg X3 bank file (it begins with KO\\x01)"}, 1, {"tiny.pcg"}},
+    {"letters in any case in every directory", {{"Banks/", ""}, {"Banks/My Bank.PCG", kBank}},
+     {"banks/my bank"}, {"Banks/My Bank.midnam"}, {}, 0,
+     {"Banks/", "Banks/My Bank.PCG", "Banks/My Bank.midnam"}},
+    {"a bank named with another extension", {{"bank.syx", kBank}}, {"bank.syx"},
+     {"bank.syx.midnam"}, {}, 0, {"bank.syx", "bank.syx.midnam"}},
+    {"the .pcg wins over a file named as typed", {{"bank", "not a bank"}, {"bank.pcg", kBank}},
+     {"bank"}, {"bank.midnam"}, {}, 0, {"bank", "bank.midnam", "bank.pcg"}},
+    {"an old file is replaced", {{"bank.pcg", kBank}, {"bank.midnam", "old"}}, {"bank"},
+     {"bank.midnam"}, {}, 0, {"bank.midnam", "bank.pcg"}},
+    {"the same file twice in one run", {{"bank.pcg", kBank}}, {"bank", "BANK.PCG"}, {"bank.midnam"},
+     {"bank.pcg: not converted: bank.midnam was already written in this run"}, 1,
+     {"bank.midnam", "bank.pcg"}},
+    {"into another directory", {{"in/", ""}, {"in/bank.pcg", kBank}, {"out/", ""}},
+     {"-o", "out", "in/bank"}, {"out/bank.midnam"}, {}, 0,
+     {"in/", "in/bank.pcg", "out/", "out/bank.midnam"}},
+    {"into a directory that is not there", {{"bank.pcg", kBank}}, {"--output-dir=nodir", "bank"}, {},
+     {"bank.pcg: cannot write nodir/bank.midnam: no such directory"}, 1, {"bank.pcg"}},
+    {"an output that is a directory", {{"bank.pcg", kBank}, {"bank.midnam/", ""}}, {"bank"}, {},
+     {"bank.pcg: cannot write bank.midnam: it is a directory"}, 1, {"bank.midnam/", "bank.pcg"}},
+    {"quiet", {{"bank.pcg", kBank}, {"bad.pcg", kWrongKind}}, {"-q", "bank", "bad"}, {},
+     {"bad.pcg: not a Korg X3 bank file (it begins with KORG4)"}, 1,
+     {"bad.pcg", "bank.midnam", "bank.pcg"}},
+    {"verbose", {{"Bank.pcg", kBank}}, {"--verbose", "-f", "midnam,ins", "bank", "none"},
+     {"reading Bank.pcg", "Bank.ins", "Bank.midnam", "1 of 2 banks converted"},
+     {"none: no such bank file"}, 1, {"Bank.ins", "Bank.midnam", "Bank.pcg"}},
+    {"every format", {{"bank.pcg", kBank}}, {"--format", "all", "bank"},
+     {"bank.ins", "bank.midnam", "bank.reabank", "bank Kit A1.txt", "bank Kit A2.txt",
+      "bank Kit B1.txt", "bank Kit B2.txt"},
+     {}, 0,
+     {"bank Kit A1.txt", "bank Kit A2.txt", "bank Kit B1.txt", "bank Kit B2.txt", "bank.ins",
+      "bank.midnam", "bank.pcg", "bank.reabank"}},
+    {"a bank after --", {{"-q.pcg", kBank}}, {"--", "-q"}, {"-q.midnam"}, {}, 0, {"-q.midnam", "-q.pcg"}},
+};
+
+TEST(ExportEnds, EachEndPrintsItsLinesAndLeavesTheRightFiles) {
+    for (const EndCase& c : kEnds) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        createFiles(dir, c.files);
+        const ProgramResult result = exportBanks(dir, c.arguments);
+        EXPECT_EQ(result.output, text(c.output));
+        EXPECT_EQ(result.errors, text(c.problems));
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(dir.entries(), c.filesAfter);
+        for (const auto& [name, bytes] : c.files) {
+            if (name.back() == '/' || name.ends_with(".midnam")) continue;
+            EXPECT_EQ(dir.read(name), bytes) << name;
+        }
+        expectValidMidnams(dir);
+    }
+}
+
+TEST(ExportEnds, HelpVersionAndUsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string outputStart;  // the start of standard output
+        std::string errors;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: tavrin-export [OPTIONS] BANK..." + kEnd + "Names the programs", "", 0},
+        {{"-h", "bank"}, "Usage: tavrin-export [OPTIONS] BANK..." + kEnd, "", 0},
+        {{"--version"}, "tavrin-export (Tavrin) " TAVRIN_PROJECT_VERSION + kEnd +
+                            "(c) 2026 the Tavrin developers, MIT License" + kEnd, "", 0},
+        {{}, "", "tavrin-export: no bank file named (see tavrin-export --help)" + kEnd, 2},
+        {{"--frob", "bank"}, "", "tavrin-export: unknown option --frob (see tavrin-export --help)" + kEnd, 2},
+        {{"-f", "wav", "bank"}, "",
+         "tavrin-export: unknown format \"wav\" (choose midnam, reaper, ins or all) (see tavrin-export --help)" +
+             kEnd, 2},
+        {{"bank", "-o"}, "", "tavrin-export: option -o needs a value (see tavrin-export --help)" + kEnd, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        ScratchDirectory dir;
+        dir.write("bank.pcg", kBank);
+        const ProgramResult result = exportBanks(dir, c.arguments);
+        EXPECT_TRUE(result.output.starts_with(c.outputStart)) << result.output;
+        if (c.exitStatus != 0) {
+            EXPECT_EQ(result.output, "");
+        }
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"bank.pcg"});
+    }
+}
+
+TEST(ExportEnds, TheHelpFitsAConsoleAndEndsEveryLine) {
+    ScratchDirectory dir;
+    const ProgramResult result = exportBanks(dir, {"--help"});
+    std::size_t start = 0;
+    for (std::size_t end; (end = result.output.find(kEnd, start)) != std::string::npos; start = end + kEnd.size())
+        EXPECT_LE(end - start, 79u) << result.output.substr(start, end - start);
+    EXPECT_EQ(start, result.output.size());
+}
+
+// Each format for the fixture bank with every edge, in its own directory,
+// equals its reviewed golden file.
+TEST(ExportEnds, EveryFormatOfTheEdgesBankMatchesItsGoldenFile) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        if (fixture.name != "edges") continue;
+        ScratchDirectory dir;
+        dir.write("edges.pcg", bankBytes(fixture.bank));
+        const ProgramResult result = exportBanks(dir, {"-q", "-f", "all", "edges"});
+        EXPECT_EQ(result.exitStatus, 0) << result.errors;
+        for (const char* name : {"edges.ins", "edges.midnam", "edges.reabank", "edges Kit A1.txt",
+                                 "edges Kit A2.txt", "edges Kit B1.txt", "edges Kit B2.txt"}) {
+            EXPECT_EQ(dir.read(name), golden(name)) << name;
+        }
+    }
+}
+
+// The .ins file is byte for byte the one tavrin writes for the same bank,
+// run in the bank's own directory.
+TEST(ExportEnds, TheInsFileIsTheOneTavrinWrites) {
+    std::vector<std::pair<std::string, std::string>> banks;  // file name on disk, bytes
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks())
+        banks.emplace_back(fixture.name + ".pcg", bankBytes(fixture.bank));
+    banks.emplace_back("My Bank.PCG", kBank);
+    banks.emplace_back("X3BANK.pcg", kBank);
+    for (const auto& [file, bytes] : banks) {
+        SCOPED_TRACE(file);
+        const std::string stem = file.substr(0, file.size() - 4);
+        ScratchDirectory exported;
+        exported.write(file, bytes);
+        const ProgramResult a = exportBanks(exported, {"-f", "ins", file});
+        EXPECT_EQ(a.output, text({stem + ".ins"}));
+
+        ScratchDirectory converted;
+        converted.write(file, bytes);
+        testing::ProgramRun run;
+        run.arguments = {stem};
+        run.directory = converted.path();
+        run.environment = {kEpoch};
+        const ProgramResult b = testing::runProgram(TAVRIN_PROGRAM, run);
+        EXPECT_EQ(b.exitStatus, 0) << b.output;
+        EXPECT_EQ(exported.read(stem + ".ins"), converted.read(stem + ".ins"));
+    }
+}
+
+// A read-only file of the output's name (no write permission for anyone,
+// the read-only attribute on Windows) is refused whoever runs the program.
+TEST(ExportEnds, AReadOnlyOldFileIsKept) {
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    dir.write("bank.midnam", "the old names");
+    std::filesystem::permissions(dir / "bank.midnam", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+    const ProgramResult result = exportBanks(dir, {"bank"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, text({"bank.pcg: cannot write bank.midnam: no permission, or the file is read-only"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.midnam", "bank.pcg"}));
+    EXPECT_EQ(dir.read("bank.midnam"), "the old names");
+}
+
+#ifndef _WIN32
+// A file-size limit, as a shell's ulimit sets it, fails the write with a
+// full disk: the old file stays, no temporary file is left.
+TEST(ExportEnds, AFileSizeLimitLeavesTheOldFileAndNothingElse) {
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    dir.write("bank.midnam", "the old names");
+    const ProgramResult result = exportBanks(dir, {"bank"}, 1000);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "bank.pcg: cannot write bank.midnam: the disk is full\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.midnam", "bank.pcg"}));
+    EXPECT_EQ(dir.read("bank.midnam"), "the old names");
+}
+#endif
+
+}  // namespace
+}  // namespace tavrin
