@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/fake_platform.h"
 
 namespace tavrin {
@@ -43,6 +47,53 @@ TEST(Console, ColumnCountsFromTheLastLineEnd) {
     console.piece("e");
     EXPECT_EQ(terminal.output, std::string(120, 'a') + "\r\nbcc\r\n" + std::string(79, 'd') +
                                    "\a\r\ne");
+}
+
+// Keeps each write apart, to show what reached the terminal when.
+class WriteLog final : public Terminal {
+public:
+    void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    std::string_view lineEnd() const override { return "\r\n"; }
+    bool isInteractive() override { return false; }
+    void waitForKey() override {}
+
+    std::vector<std::string> writes;
+};
+
+// Each call is written before it returns, and the line ends it prints go
+// with its text in one write as long as the whole is at most 160 bytes.
+TEST(Console, EachCallIsOneWriteUpToTwoLines) {
+    const std::string line(80, 'a');
+    const auto text = [](std::size_t length) { return std::string(length, 'b'); };
+    struct Case {
+        const char* name;
+        std::function<void(Console&)> calls;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"a piece", [](Console& c) { c.piece("Now Processing Patches"); },
+         {"Now Processing Patches"}},
+        {"dots one by one", [](Console& c) { c.piece("x"); c.piece("."); c.piece("."); },
+         {"x", ".", "."}},
+        {"a message", [](Console& c) { c.message("Done."); }, {"Done.\r\n"}},
+        {"a line end", [](Console& c) { c.lineEnd(); }, {"\r\n"}},
+        {"a piece that starts a new line", [&](Console& c) { c.piece(line); c.piece("."); },
+         {line, "\r\n."}},
+        {"160 bytes", [&](Console& c) { c.piece(line); c.message(text(156)); },
+         {line, "\r\n" + text(156) + "\r\n"}},
+        {"161 bytes", [&](Console& c) { c.piece("x"); c.message(text(157)); },
+         {"x", "\r\n", text(157), "\r\n"}},
+        {"a message of 160 bytes", [&](Console& c) { c.message(text(158)); },
+         {text(158) + "\r\n"}},
+        {"a message of 161 bytes", [&](Console& c) { c.message(text(159)); },
+         {text(159), "\r\n"}},
+    };
+    for (const Case& c : cases) {
+        WriteLog terminal;
+        Console console(terminal);
+        c.calls(console);
+        EXPECT_EQ(terminal.writes, c.writes) << c.name;
+    }
 }
 
 }  // namespace
