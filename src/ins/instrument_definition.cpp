@@ -1,5 +1,6 @@
 #include "ins/instrument_definition.h"
 
+#include <array>
 #include <string>
 
 #include "ins/number_text.h"
@@ -12,8 +13,9 @@ namespace {
 
 // A drum program's address: bank 0 or 1, then its number within the bank.
 std::string programAddress(std::size_t program) {
-    return numberText(program < kProgramsPerBank ? 0 : 1) + "," +
-           numberText(static_cast<unsigned>(program % kProgramsPerBank));
+    std::string address = program < kProgramsPerBank ? "0," : "1,";
+    address += numberText(static_cast<unsigned>(program % kProgramsPerBank));
+    return address;
 }
 
 }  // namespace
@@ -49,16 +51,22 @@ void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::stri
     out.line("Patch[1]=" + patchSectionName(baseName, 'B'));
     writeRomBankLines(out);
 
+    // Each kit byte's note name set, named once for the file rather than
+    // once for every drum program that plays it.
+    std::array<std::string, kNamedKitBytes> keySets;
+    for (std::size_t b = 0; b < keySets.size(); ++b)
+        keySets[b] = kitNoteSetName(*kitSetName(static_cast<std::uint8_t>(b), baseName));
+
     // A drum program whose kit byte names no kit gets no key map, rather
     // than the key map of some other program.
     for (std::size_t p = 0; p < kPrograms; ++p) {
-        if (image.programMode[p] != kDrumMode) continue;
-        if (const std::optional<std::string> kit = kitSetName(image.programKit[p], baseName))
-            out.line("Key[" + programAddress(p) + "]=" + kitNoteSetName(*kit));
+        const std::uint8_t kit = image.programKit[p];
+        if (image.programMode[p] == kDrumMode && kit < keySets.size())
+            out.line({"Key[", programAddress(p), "]=", keySets[kit]});
     }
     writeRomKitKeyLines(out);
     for (std::size_t p = 0; p < kPrograms; ++p) {
-        if (image.programMode[p] == kDrumMode) out.line("Drum[" + programAddress(p) + "]=1");
+        if (image.programMode[p] == kDrumMode) out.line({"Drum[", programAddress(p), "]=1"});
     }
     writeRomDrumLine(out);
 }

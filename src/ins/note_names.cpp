@@ -39,7 +39,7 @@ void writeNoteNameSections(InsWriter& out, const BankImage& image, std::string_v
         const KeyMap keys = buildKeyMap(image.kit[k]);
         out.line(heading(noteSectionName(baseName, kKitLabels[k])));
         for (unsigned key = 0; key < kKeys; ++key) {
-            if (keys[key]) out.line(numberText(key) + "=" + *keys[key]);
+            if (keys[key]) out.line({numberText(key), "=", *keys[key]});
         }
         out.emptyLine();
     }

@@ -29,8 +29,9 @@ void writePatchNameSections(InsWriter& out, const BankImage& image, std::string_
         out.line(heading(patchSectionName(baseName, bank)));
         const std::size_t first = bank == 'A' ? 0 : kProgramsPerBank;
         for (unsigned n = 0; n < kProgramsPerBank; ++n) {
-            out.line(numberText(n) + "=" + std::string(modeMarker(image.programMode[first + n])) +
-                     bank + twoDigitText(n) + " " + writtenName(image.programName[first + n]));
+            out.line({numberText(n), "=", modeMarker(image.programMode[first + n]),
+                      std::string_view(&bank, 1), twoDigitText(n), " ",
+                      writtenName(image.programName[first + n])});
         }
         // The note name part opens with an empty line of its own.
         if (bank == 'A') out.emptyLine();

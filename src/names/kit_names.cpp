@@ -29,6 +29,8 @@ const std::array<RomKit, 8> kRomKits = {{
     {64, "GM-134 Percussion Kit"},  // 15
 }};
 
+static_assert(kBankKits.size() + kRomKits.size() == kNamedKitBytes);
+
 std::optional<std::string> kitSetName(std::uint8_t kitByte, std::string_view baseName) {
     if (kitByte < kBankKits.size()) return std::string(baseName) + std::string(kBankKits[kitByte]);
     if (kitByte < kBankKits.size() + kRomKits.size())

@@ -23,6 +23,10 @@ struct RomKit {
 // The ROM kits, in the order of their kit bytes 8 to 15.
 extern const std::array<RomKit, 8> kRomKits;
 
+// Kit bytes 0 to 15 name a kit: the bank's own and the card kits, then the
+// ROM kits.
+constexpr std::size_t kNamedKitBytes = 16;
+
 // The note name set a drum program plays, from its kit byte; none for a
 // kit byte above 15.
 std::optional<std::string> kitSetName(std::uint8_t kitByte, std::string_view baseName);

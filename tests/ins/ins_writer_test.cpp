@@ -38,7 +38,9 @@ TEST(InsWriter, EndsEveryLineWithCrLfAndKeepsBytes) {
     EXPECT_EQ(sink.pieces[0], "7= @ A07 Brass Sect\r\n\r\n\xfe\xfe\xfe" "A03 \x80\xff\r\n");
 }
 
-TEST(InsWriter, HandsLargeOutputOverInPiecesInOrder) {
+// Every piece but the last is one disk block, whatever the lines are made
+// of; together they are the lines in order.
+TEST(InsWriter, HandsLargeOutputOverInBlocksInOrder) {
     RecordingSink sink;
     InsWriter out(sink);
     std::string expected;
@@ -46,10 +48,18 @@ TEST(InsWriter, HandsLargeOutputOverInPiecesInOrder) {
         out.line("line " + numberText(i));
         expected += "line " + numberText(i) + "\r\n";
     }
+    const std::string longPiece(InsWriter::kPieceSize + 10, 'x');
+    out.line({"Key[", longPiece, "]=", "set"});
+    expected += "Key[" + longPiece + "]=set\r\n";
     ASSERT_TRUE(out.flush().ok());
-    EXPECT_GT(sink.pieces.size(), 1u);
+    ASSERT_GT(sink.pieces.size(), 2u);
     std::string written;
-    for (const std::string& piece : sink.pieces) written += piece;
+    for (std::size_t i = 0; i < sink.pieces.size(); ++i) {
+        if (i + 1 < sink.pieces.size()) {
+            EXPECT_EQ(sink.pieces[i].size(), InsWriter::kPieceSize) << i;
+        }
+        written += sink.pieces[i];
+    }
     EXPECT_EQ(written, expected);
 }
 
