@@ -13,7 +13,6 @@ namespace layout = bank_layout;
 // Fills bytes from offset on. A read that reaches past the end of the file is
 // no error: every byte that is not there reads as 0.
 Status readBytes(InputFile& file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
-    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
     std::size_t done = 0;
     while (done < bytes.size()) {
         std::size_t got = 0;
@@ -22,15 +21,17 @@ Status readBytes(InputFile& file, std::uint64_t offset, std::span<std::uint8_t> 
         if (got == 0) break;
         done += std::min(got, bytes.size() - done);
     }
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(done), bytes.end(), std::uint8_t{0});
     return {};
 }
 
-// One stretch of the file read in a single pass; each byte is then looked up
-// by its file offset, and anything outside the stretch reads as 0.
+// One stretch of the file read in a single pass into a buffer it borrows;
+// each byte is then looked up by its file offset, and anything outside the
+// stretch reads as 0.
 class Region {
 public:
-    Region(std::uint64_t start, std::uint64_t end)
-        : start_(start), bytes_(static_cast<std::size_t>(end - start)) {}
+    Region(std::uint64_t start, std::uint64_t end, std::span<std::uint8_t> buffer)
+        : start_(start), bytes_(buffer.first(static_cast<std::size_t>(end - start))) {}
 
     Status readFrom(InputFile& file) { return readBytes(file, start_, bytes_); }
 
@@ -41,7 +42,7 @@ public:
 
 private:
     std::uint64_t start_;
-    std::vector<std::uint8_t> bytes_;
+    std::span<std::uint8_t> bytes_;
 };
 
 constexpr std::uint64_t kProgramNames = layout::nameOffset(0);
@@ -62,32 +63,38 @@ Status checkBankHeader(InputFile& file, BankHeader& header) {
 }
 
 Status readBankImage(InputFile& file, BankImage& image) {
-    constexpr std::uint64_t b = layout::kBankBDistance;
-    Region names(kProgramNames, kProgramNames + kPrograms * kNameLength);
-    Region kitsA(layout::kKitA1, kKitsEnd);
-    Region kitsB(layout::kKitA1 + b, kKitsEnd + b);
-    Region programsA(layout::kModeA00, kProgramsEnd);
-    Region programsB(layout::kModeA00 + b, kProgramsEnd + b);
-    for (Region* region : {&names, &programsA, &programsB, &kitsA, &kitsB}) {
-        Status status = region->readFrom(file);
-        if (!status.ok()) return status;
-    }
+    // The stretches are read one after another into one buffer, as large
+    // as the largest of them: a bank's program records.
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kProgramsEnd - layout::kModeA00));
 
+    Region names(kProgramNames, kProgramNames + kPrograms * kNameLength, buffer);
+    Status status = names.readFrom(file);
+    if (!status.ok()) return status;
     for (std::size_t p = 0; p < kPrograms; ++p) {
         for (std::size_t i = 0; i < kNameLength; ++i)
             image.programName[p][i] = names.at(layout::nameOffset(p) + i);
-
-        const Region& records = p < kProgramsPerBank ? programsA : programsB;
-        image.programMode[p] = records.at(layout::kModeA00 + layout::programRecord(p));
-        image.programKit[p] = records.at(layout::kKitByteA00 + layout::programRecord(p));
     }
 
-    for (std::size_t k = 0; k < kKits; ++k) {
-        const Region& kits = k < 2 ? kitsA : kitsB;
-        for (std::size_t e = 0; e < kKitEntries; ++e) {
-            const std::uint64_t entry = layout::kitEntryOffset(k, e);
-            image.kit[k][e].soundNumber = kits.at(entry + layout::kKitEntrySound);
-            image.kit[k][e].key = kits.at(entry + layout::kKitEntryKey);
+    for (std::size_t bank = 0; bank < 2; ++bank) {
+        const std::uint64_t distance = bank * layout::kBankBDistance;
+        Region records(layout::kModeA00 + distance, kProgramsEnd + distance, buffer);
+        status = records.readFrom(file);
+        if (!status.ok()) return status;
+        for (std::size_t n = 0; n < kProgramsPerBank; ++n) {
+            const std::size_t p = bank * kProgramsPerBank + n;
+            image.programMode[p] = records.at(layout::kModeA00 + layout::programRecord(p));
+            image.programKit[p] = records.at(layout::kKitByteA00 + layout::programRecord(p));
+        }
+
+        Region kits(layout::kKitA1 + distance, kKitsEnd + distance, buffer);
+        status = kits.readFrom(file);
+        if (!status.ok()) return status;
+        for (const std::size_t k : {2 * bank, 2 * bank + 1}) {
+            for (std::size_t e = 0; e < kKitEntries; ++e) {
+                const std::uint64_t entry = layout::kitEntryOffset(k, e);
+                image.kit[k][e].soundNumber = kits.at(entry + layout::kKitEntrySound);
+                image.kit[k][e].key = kits.at(entry + layout::kKitEntryKey);
+            }
         }
     }
     return {};
