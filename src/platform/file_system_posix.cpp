@@ -156,6 +156,27 @@ private:
     bool replaced_ = false;
 };
 
+// Opens a directory to list it. Where the system allows it (Linux, to the
+// directory's owner) the listing leaves the directory's access time as it
+// was: updating it costs a write to the disk of its own, in a directory
+// that the conversion changes anyway.
+DIR* openDirectory(const std::string& directory) {
+#ifdef O_NOATIME
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOATIME | O_CLOEXEC);
+    if (fd >= 0) {
+        DIR* dir = ::fdopendir(fd);
+        if (dir == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+        return dir;
+    }
+    if (errno != EPERM) return nullptr;
+#endif
+    return ::opendir(directory.c_str());
+}
+
 // The permissions a new output gets: those of the file it replaces, so that
 // converting again changes nothing but the contents, or else those of any
 // newly created file.
@@ -182,7 +203,7 @@ Status HostFileSystem::listDirectory(const std::string& directory,
                                       std::vector<std::string>& names, bool& listed) {
     names.clear();
     listed = false;
-    DIR* dir = ::opendir(directory.c_str());
+    DIR* dir = openDirectory(directory);
     if (dir == nullptr) {
         if (errno == EACCES) return {};
         return bankError(Operation::FindPath);
