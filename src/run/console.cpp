@@ -5,27 +5,39 @@
 
 namespace tavrin {
 
-void Console::put(std::string_view text, bool endLine) {
+void Console::put(std::initializer_list<std::string_view> pieces, bool endLine) {
     const std::string_view end = terminal_.lineEnd();
-    const bool newLine = column_ > 0 && column_ + text.size() > kWidth;
-    column_ = endLine ? 0 : (newLine ? 0 : column_) + text.size();
 
     // Gathered on the stack: a failure report is printed even when memory
-    // has run out.
+    // has run out. What does not fit goes out first.
     std::array<char, 2 * kWidth> gathered;
-    const std::size_t length =
-        (newLine ? end.size() : 0) + text.size() + (endLine ? end.size() : 0);
-    if (length > gathered.size()) {
-        if (newLine) terminal_.write(end);
-        terminal_.write(text);
-        if (endLine) terminal_.write(end);
-        return;
+    std::size_t length = 0;
+    const auto add = [&](std::string_view text) {
+        if (text.size() > gathered.size() - length) {
+            if (length > 0) terminal_.write(std::string_view(gathered.data(), length));
+            length = 0;
+            if (text.size() > gathered.size()) {
+                terminal_.write(text);
+                return;
+            }
+        }
+        std::copy(text.begin(), text.end(), gathered.begin() + static_cast<std::ptrdiff_t>(length));
+        length += text.size();
+    };
+
+    for (const std::string_view text : pieces) {
+        if (column_ > 0 && column_ + text.size() > kWidth) {
+            add(end);
+            column_ = 0;
+        }
+        add(text);
+        column_ += text.size();
     }
-    char* next = gathered.data();
-    if (newLine) next = std::copy(end.begin(), end.end(), next);
-    next = std::copy(text.begin(), text.end(), next);
-    if (endLine) std::copy(end.begin(), end.end(), next);
-    terminal_.write(std::string_view(gathered.data(), length));
+    if (endLine) {
+        add(end);
+        column_ = 0;
+    }
+    if (length > 0) terminal_.write(std::string_view(gathered.data(), length));
 }
 
 void Console::lineEnd() {

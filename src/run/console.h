@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/terminal.h"
@@ -16,14 +17,16 @@ public:
 
     explicit Console(Terminal& terminal) : terminal_(terminal) {}
 
-    void piece(std::string_view text) { put(text, false); }
+    void piece(std::string_view text) { put({text}, false); }
     void lineEnd();
     // A piece and a line end.
-    void message(std::string_view text) { put(text, true); }
+    void message(std::string_view text) { put({text}, true); }
+    // Pieces, each placed as piece() places it, and a line end.
+    void line(std::initializer_list<std::string_view> pieces) { put(pieces, true); }
     void bell() { piece("\a"); }
 
 private:
-    void put(std::string_view text, bool endLine);
+    void put(std::initializer_list<std::string_view> pieces, bool endLine);
 
     Terminal& terminal_;
     std::size_t column_ = 0;  // bytes since the last line end

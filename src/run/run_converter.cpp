@@ -138,10 +138,7 @@ int Run::convert(std::string_view commandTail) {
     }
 
     step_ = kAnnounce;
-    console_.piece(credits::kProgramVersion);
-    console_.piece(" now Making ");
-    console_.piece(paths.output);
-    console_.lineEnd();
+    console_.line({credits::kProgramVersion, " now Making ", paths.output});
     console_.piece("Now Processing Patches");
 
     step_ = kCheckHeader;
@@ -149,9 +146,8 @@ int Run::convert(std::string_view commandTail) {
     status = checkBankHeader(*bank_, header);
     if (!status.ok()) return fail(status.failure());
     if (!header.accepted) {
-        console_.piece("File type: ");
-        console_.piece(std::string(header.bytes.begin(), header.bytes.end()));
-        console_.lineEnd();
+        const std::string kind(header.bytes.begin(), header.bytes.end());
+        console_.line({"File type: ", kind});
         console_.message("I only know how to handle Korg5 files. Sorry.");
         status = bank_->close();
         bank_.reset();

@@ -61,7 +61,8 @@ public:
 };
 
 // Each call is written before it returns, and the line ends it prints go
-// with its text in one write as long as the whole is at most 160 bytes.
+// with its text in one write as long as the whole is at most 160 bytes;
+// beyond that, as much as fits in 160 bytes goes out at a time.
 TEST(Console, EachCallIsOneWriteUpToTwoLines) {
     const std::string line(80, 'a');
     const auto text = [](std::size_t length) { return std::string(length, 'b'); };
@@ -82,7 +83,14 @@ TEST(Console, EachCallIsOneWriteUpToTwoLines) {
         {"160 bytes", [&](Console& c) { c.piece(line); c.message(text(156)); },
          {line, "\r\n" + text(156) + "\r\n"}},
         {"161 bytes", [&](Console& c) { c.piece("x"); c.message(text(157)); },
-         {"x", "\r\n", text(157), "\r\n"}},
+         {"x", "\r\n" + text(157), "\r\n"}},
+        {"a line of pieces", [](Console& c) { c.line({"Tavrin Version 1.0", " now Making ", "X.INS"}); },
+         {"Tavrin Version 1.0 now Making X.INS\r\n"}},
+        {"a line whose last piece starts a new line",
+         [&](Console& c) { c.line({"Tavrin Version 1.0", " now Making ", text(51)}); },
+         {"Tavrin Version 1.0 now Making \r\n" + text(51) + "\r\n"}},
+        {"a line of pieces after a piece", [](Console& c) { c.piece("x"); c.line({"a", "b"}); },
+         {"x", "ab\r\n"}},
         {"a message of 160 bytes", [&](Console& c) { c.message(text(158)); },
          {text(158) + "\r\n"}},
         {"a message of 161 bytes", [&](Console& c) { c.message(text(159)); },
