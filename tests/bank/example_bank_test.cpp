@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "example_bank.h"
+#include "support/file_bytes.h"
 
 namespace tavrin {
 namespace {
@@ -11,10 +10,7 @@ namespace {
 // The bundled example bank is exactly what its generator makes from the
 // description in tools/example_bank.cpp.
 TEST(ExampleBank, CommittedFileIsWhatTheGeneratorMakes) {
-    std::ifstream file(TAVRIN_EXAMPLE_BANK, std::ios::binary);
-    ASSERT_TRUE(file) << TAVRIN_EXAMPLE_BANK;
-    const std::string committed((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
+    const std::string committed = testing::fileBytes(TAVRIN_EXAMPLE_BANK);
     EXPECT_TRUE(committed == bankBytes(exampleBank()))
         << "run make_example_bank examples/x3demo.pcg and review the change";
 }

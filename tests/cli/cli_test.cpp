@@ -10,13 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "bank_builder.h"
 #include "example_bank.h"
 #include "support/cli_runs.h"
+#include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 
 namespace tavrin {
@@ -120,11 +119,8 @@ TEST(Ends, ConvertedFilesMatchTheirGoldenFiles) {
         const ProgramResult result = convert(dir, {fixture.name});
         EXPECT_EQ(result.output, making(fixture.name + ".ins") + kConverted);
         EXPECT_EQ(result.exitStatus, 0);
-        std::ifstream golden(std::string(TAVRIN_GOLDEN_DIR) + "/" + fixture.name + ".ins",
-                             std::ios::binary);
-        ASSERT_TRUE(golden) << "no golden file for " << fixture.name;
-        const std::string expected((std::istreambuf_iterator<char>(golden)),
-                                   std::istreambuf_iterator<char>());
+        const std::string expected =
+            testing::fileBytes(std::string(TAVRIN_GOLDEN_DIR) + "/" + fixture.name + ".ins");
         EXPECT_TRUE(dir.read(fixture.name + ".ins") == expected)
             << "tests/golden/" << fixture.name << ".ins differs from the conversion";
     }

@@ -9,13 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "support/cli_runs.h"
+#include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 #include "support/lines.h"
 
@@ -38,9 +37,7 @@ struct Expected {
 };
 
 std::string goldenFile(const std::string& name) {
-    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name + ".ins", std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return testing::fileBytes(std::string(TAVRIN_GOLDEN_DIR) + "/" + name + ".ins");
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) {

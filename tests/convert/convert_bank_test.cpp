@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "bank/memory_bank_file.h"
 #include "bank_builder.h"
 #include "convert/version.h"
 #include "midnam/midnam_checks.h"
+#include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 
 namespace tavrin {
@@ -19,9 +18,7 @@ constexpr std::string_view kDate = "03-07-1995";  // the date of the golden .ins
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::string golden(const std::string& name) {
-    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return testing::fileBytes(std::string(TAVRIN_GOLDEN_DIR) + "/" + name);
 }
 
 std::vector<std::string> namesOf(const Conversion& conversion) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "bank_builder.h"
 #include "example_bank.h"
 #include "midnam/midnam_checks.h"
+#include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
@@ -48,9 +47,7 @@ ProgramResult exportBanks(const ScratchDirectory& dir, std::vector<std::string> 
 }
 
 std::string golden(const std::string& name) {
-    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return testing::fileBytes(std::string(TAVRIN_GOLDEN_DIR) + "/" + name);
 }
 
 void createFiles(const ScratchDirectory& dir, const std::map<std::string, std::string>& files) {

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 #include "support/ins_invariants.h"
 
@@ -25,8 +24,7 @@ TEST(FuzzReplay, ReplayedInputsKeepTheInvariants) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(TAVRIN_FUZZ_REGRESSIONS)) {
         if (entry.path().filename() == "README.md") continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string bytes = testing::fileBytes(entry.path().string());
         EXPECT_EQ(insInvariantViolation(convertInMemory(bytes)), "") << entry.path().filename();
     }
 }

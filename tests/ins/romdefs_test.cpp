@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +15,7 @@
 #include "names/controller_names.h"
 #include "names/gm_sounds.h"
 #include "names/kit_names.h"
+#include "support/file_bytes.h"
 #include "support/kit_byte_banks.h"
 #include "support/lines.h"
 
@@ -101,10 +100,7 @@ const Outline& romdefs() {
 }
 
 TEST(RomDefinitions, CommittedCopyIsWhatTheBuildMakes) {
-    std::ifstream file(TAVRIN_EXAMPLE_ROMDEFS, std::ios::binary);
-    ASSERT_TRUE(file) << TAVRIN_EXAMPLE_ROMDEFS;
-    const std::string committed((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
+    const std::string committed = testing::fileBytes(TAVRIN_EXAMPLE_ROMDEFS);
     EXPECT_TRUE(committed == romDefinitionsBytes())
         << "run make_romdefs examples/ROMDEFS.INS and review the change";
 }

@@ -3,37 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <tuple>
 
-#include "bank/bank_reader.h"
 #include "bank_builder.h"
 #include "midnam/midnam_checks.h"
 #include "midnam/xml_tree.h"
+#include "support/file_bytes.h"
 #include "support/fixture_banks.h"
-#include "support/memory_file.h"
 
 namespace tavrin {
 namespace {
 
+using testing::imageOf;
 using testing::midnamProblems;
 using testing::parseXml;
 using testing::XmlElement;
 
 constexpr const char* kAuthor = "Tavrin 1.0.0";
 
-BankImage imageOf(const BankDescription& bank) {
-    testing::MemoryFile file(bankBytes(bank));
-    BankImage image;
-    EXPECT_TRUE(readBankImage(file, image).ok());
-    return image;
-}
-
 std::string golden(const std::string& name) {
-    std::ifstream file(std::string(TAVRIN_GOLDEN_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return testing::fileBytes(std::string(TAVRIN_GOLDEN_DIR) + "/" + name);
 }
 
 const XmlElement* child(const XmlElement& e, const std::string& name) {

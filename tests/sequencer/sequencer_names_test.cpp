@@ -4,19 +4,13 @@
 
 #include <algorithm>
 
-#include "bank/bank_reader.h"
 #include "bank_builder.h"
-#include "support/memory_file.h"
+#include "support/fixture_banks.h"
 
 namespace tavrin {
 namespace {
 
-BankImage imageOf(const BankDescription& bank) {
-    testing::MemoryFile file(bankBytes(bank));
-    BankImage image;
-    EXPECT_TRUE(readBankImage(file, image).ok());
-    return image;
-}
+using testing::imageOf;
 
 const SequencerBank& bankNamed(const SequencerNames& names, const std::string& name) {
     const auto found = std::find_if(names.banks.begin(), names.banks.end(),

@@ -1,6 +1,10 @@
 #include "support/fixture_banks.h"
 
+#include <gtest/gtest.h>
+
+#include "bank/bank_reader.h"
 #include "example_bank.h"
+#include "support/memory_file.h"
 
 namespace tavrin::testing {
 namespace {
@@ -71,6 +75,13 @@ std::vector<FixtureBank> fixtureBanks() {
         {"edges", edgesBank()},
         {"short", shortBank()},
     };
+}
+
+BankImage imageOf(const BankDescription& bank) {
+    MemoryFile file(bankBytes(bank));
+    BankImage image;
+    EXPECT_TRUE(readBankImage(file, image).ok());
+    return image;
 }
 
 }  // namespace tavrin::testing

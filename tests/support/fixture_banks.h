@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank_image.h"
 #include "bank_builder.h"
 
 namespace tavrin::testing {
@@ -16,5 +17,9 @@ struct FixtureBank {
 // bank; "edges", full size, with every kind of mode, name byte, kit byte and
 // kit entry; "short", a file that ends inside bank B's names.
 std::vector<FixtureBank> fixtureBanks();
+
+// What the bank reader makes of a described bank's bytes; a failed read
+// fails the test.
+BankImage imageOf(const BankDescription& bank);
 
 }  // namespace tavrin::testing
