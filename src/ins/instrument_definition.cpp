@@ -11,12 +11,16 @@
 namespace tavrin {
 namespace {
 
-// A drum program's address: bank 0 or 1, then its number within the bank.
-std::string programAddress(std::size_t program) {
-    std::string address = program < kProgramsPerBank ? "0," : "1,";
-    address += numberText(static_cast<unsigned>(program % kProgramsPerBank));
-    return address;
-}
+// A drum program's address, "1,42": bank 0 or 1, then its number within
+// the bank.
+struct ProgramAddress {
+    explicit ProgramAddress(std::size_t program)
+        : bank(program < kProgramsPerBank ? "0," : "1,"),
+          number(numberText(static_cast<unsigned>(program % kProgramsPerBank))) {}
+
+    std::string_view bank;
+    NumberText number;
+};
 
 }  // namespace
 
@@ -29,8 +33,8 @@ void writeRomBankLines(InsWriter& out) {
 
 void writeRomKitKeyLines(InsWriter& out) {
     for (const RomKit& kit : kRomKits) {
-        out.line("Key[" + std::string(kRomDrumBank.number) + "," + numberText(kit.program) +
-                 "]=" + kitNoteSetName(kit.setName));
+        out.line({"Key[", kRomDrumBank.number, ",", numberText(kit.program), "]=",
+                  kitNoteSetName(kit.setName)});
     }
 }
 
@@ -61,12 +65,16 @@ void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::stri
     // than the key map of some other program.
     for (std::size_t p = 0; p < kPrograms; ++p) {
         const std::uint8_t kit = image.programKit[p];
-        if (image.programMode[p] == kDrumMode && kit < keySets.size())
-            out.line({"Key[", programAddress(p), "]=", keySets[kit]});
+        if (image.programMode[p] == kDrumMode && kit < keySets.size()) {
+            const ProgramAddress address(p);
+            out.line({"Key[", address.bank, address.number, "]=", keySets[kit]});
+        }
     }
     writeRomKitKeyLines(out);
     for (std::size_t p = 0; p < kPrograms; ++p) {
-        if (image.programMode[p] == kDrumMode) out.line({"Drum[", programAddress(p), "]=1"});
+        if (image.programMode[p] != kDrumMode) continue;
+        const ProgramAddress address(p);
+        out.line({"Drum[", address.bank, address.number, "]=1"});
     }
     writeRomDrumLine(out);
 }

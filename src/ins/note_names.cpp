@@ -10,7 +10,8 @@ namespace {
 
 std::string drumSoundName(std::uint8_t number) {
     if (number < kDrumSounds) return std::string(kDrumSoundNames[number]);
-    std::string name = "Sound " + numberText(number);
+    std::string name = "Sound ";
+    name += numberText(number);
     name.resize(kDrumSoundNameLength, ' ');
     return name;
 }

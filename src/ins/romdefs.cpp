@@ -46,13 +46,13 @@ void writePartHeading(InsWriter& out, std::string_view partName) {
 }
 
 void writeEntry(InsWriter& out, unsigned number, std::string_view name) {
-    out.line(numberText(number) + "=" + std::string(name));
+    out.line({numberText(number), "=", name});
 }
 
 void writeCardBank(InsWriter& out, const RomBank& bank, char letter) {
     out.line(heading(std::string(bank.setName)));
     for (unsigned n = 0; n < kProgramsPerBank; ++n)
-        writeEntry(out, n, letter + twoDigitText(n));
+        writeEntry(out, n, std::string(1, letter).append(twoDigitText(n)));
 }
 
 void writePatchNames(InsWriter& out) {

@@ -59,7 +59,7 @@ Names gmPrograms() {
 
 Names cardBank(char letter) {
     Names names(128);
-    for (unsigned n = 0; n < kProgramsPerBank; ++n) names[n] = letter + twoDigitText(n);
+    for (unsigned n = 0; n < kProgramsPerBank; ++n) names[n] = letter + std::string(twoDigitText(n));
     return names;
 }
 
@@ -87,7 +87,7 @@ Names bankPrograms(const BankImage& image, int bank) {
     for (unsigned n = 0; n < kProgramsPerBank; ++n) {
         const std::size_t p = bank * kProgramsPerBank + n;
         names[n] = std::string(modeMarker(image.programMode[p])) + (bank == 0 ? "A" : "B") +
-                   twoDigitText(n) + " " + writtenName(image.programName[p]);
+                   std::string(twoDigitText(n)) + " " + writtenName(image.programName[p]);
     }
     return names;
 }

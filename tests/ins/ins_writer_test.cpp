@@ -45,8 +45,9 @@ TEST(InsWriter, HandsLargeOutputOverInBlocksInOrder) {
     InsWriter out(sink);
     std::string expected;
     for (unsigned i = 0; i < 2000; ++i) {
-        out.line("line " + numberText(i));
-        expected += "line " + numberText(i) + "\r\n";
+        const std::string line = "line " + std::string(numberText(i));
+        out.line(line);
+        expected += line + "\r\n";
     }
     const std::string longPiece(InsWriter::kPieceSize + 10, 'x');
     out.line({"Key[", longPiece, "]=", "set"});
