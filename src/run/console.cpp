@@ -40,9 +40,4 @@ void Console::put(std::initializer_list<std::string_view> pieces, bool endLine) 
     if (length > 0) terminal_.write(std::string_view(gathered.data(), length));
 }
 
-void Console::lineEnd() {
-    terminal_.write(terminal_.lineEnd());
-    column_ = 0;
-}
-
 }  // namespace tavrin

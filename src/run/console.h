@@ -18,7 +18,7 @@ public:
     explicit Console(Terminal& terminal) : terminal_(terminal) {}
 
     void piece(std::string_view text) { put({text}, false); }
-    void lineEnd();
+    void lineEnd() { put({}, true); }
     // A piece and a line end.
     void message(std::string_view text) { put({text}, true); }
     // Pieces, each placed as piece() places it, and a line end.
