@@ -256,12 +256,24 @@ Status HostFileSystem::openForReading(const std::string& path,
 }
 
 Status HostFileSystem::checkReplaceable(const std::string& path) {
-    // Root may open any file for writing, so a read-only one shows only in
-    // its permissions.
     struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return Status(FailureMessage::AccessError, Operation::CheckOutput);
+    if (::stat(path.c_str(), &existing) != 0) {
+        if (errno == ENOENT) return {};
+        return outputError(Operation::CheckOutput);
+    }
+    if (S_ISREG(existing.st_mode)) {
+        // Root may write to any file, so a read-only one shows only in its
+        // permissions; the system tells of the rest (a read-only file
+        // system, an immutable file).
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return Status(FailureMessage::AccessError, Operation::CheckOutput);
+        if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+            return outputError(Operation::CheckOutput);
+        return {};
+    }
+    // Something else in the output's place: opening it tells why it cannot
+    // be written (a directory, a FIFO nobody reads); a device that opens is
+    // still no file to replace.
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
@@ -279,6 +291,7 @@ Status HostFileSystem::createOutput(const std::string& target,
     file.reset();
     std::string temporary = target + ".XXXXXX";
     const EndingSignalsHeld held;
+    armOutputRemoval();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return outputError(Operation::CreateOutput);
     // From here on the file object removes the temporary file if anything

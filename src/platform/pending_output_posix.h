@@ -10,4 +10,9 @@ void setPendingOutput(const char* temporaryPath);
 // Removes the pending temporary output; safe to call in a signal handler.
 void removePendingOutput();
 
+// Makes an interrupt, a termination request or a hang-up remove the pending
+// output before the program ends as the signal asks. Called with those
+// signals held, before the first temporary output is made.
+void armOutputRemoval();
+
 }  // namespace tavrin

@@ -8,7 +8,8 @@ namespace tavrin {
 // instead of ending the program. An interrupt, a termination request or a
 // hang-up while the output is being written removes the unfinished output
 // file, then ends the program as the signal asks; an old .ins file stays as
-// it was.
+// it was. (The file system arms that removal when it makes its first
+// temporary file.)
 void prepareSignals();
 
 }  // namespace tavrin

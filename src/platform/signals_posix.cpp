@@ -23,16 +23,25 @@ void prepareSignals() {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
+void armOutputRemoval() {
+    // Until there is a file to remove, the default action of an ending
+    // signal is all the handler would do; it is put in place once.
+    static bool armed = false;
+    if (armed) return;
+    armed = true;
     struct sigaction end {};
     end.sa_handler = removeOutputAndEnd;
     end.sa_flags = SA_RESETHAND;
     sigemptyset(&end.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal the program was started ignoring (nohup) stays ignored.
+        // The caller holds these signals back, so none can arrive while the
+        // handler stands in for SIG_IGN.
         struct sigaction previous {};
-        ::sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler != SIG_IGN) ::sigaction(signal, &end, nullptr);
+        ::sigaction(signal, &end, &previous);
+        if (previous.sa_handler == SIG_IGN) ::sigaction(signal, &previous, nullptr);
     }
 }
 

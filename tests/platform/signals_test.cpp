@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "example_bank.h"
@@ -24,12 +26,15 @@ using testing::ScratchDirectory;
 
 // The real file system, but a sync of the output tells the test through a
 // pipe that it has begun and then never ends: the run is held inside it.
+// The byte it sends says whether a hang-up is ignored at that point.
 class HeldOutput final : public OutputFile {
 public:
     HeldOutput(std::unique_ptr<OutputFile> real, int tell) : real_(std::move(real)), tell_(tell) {}
     Status write(std::string_view bytes) override { return real_->write(bytes); }
     Status sync() override {
-        const char byte = 's';
+        struct sigaction hangUp {};
+        ::sigaction(SIGHUP, nullptr, &hangUp);
+        const char byte = hangUp.sa_handler == SIG_IGN ? 'i' : 's';
         if (::write(tell_, &byte, 1) != 1) ::_exit(3);
         for (;;) ::pause();
     }
@@ -66,19 +71,17 @@ private:
     int tell_;
 };
 
-TEST(Signals, EndingSignalDuringTheSyncLeavesTheOldOutputAndNothingElse) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(::strsignal(signal));
-        ScratchDirectory dir;
-        dir.write("x3demo.pcg", bankBytes(exampleBank()));
-        dir.write("x3demo.ins", "an older conversion");
+// A conversion in a child process, held inside the sync of its output.
+// The child first ignores the signals in ignored, as nohup would have it.
+class HeldRun {
+public:
+    HeldRun(const ScratchDirectory& dir, std::initializer_list<int> ignored) {
         int told[2];
-        ASSERT_EQ(::pipe(told), 0);
-
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        if (::pipe(told) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
             ::close(told[0]);
+            for (const int signal : ignored) ::signal(signal, SIG_IGN);
             prepareSignals();
             SyncHoldingFileSystem files(told[1]);
             FakeTerminal terminal;
@@ -89,21 +92,60 @@ TEST(Signals, EndingSignalDuringTheSyncLeavesTheOldOutputAndNothingElse) {
         }
         ::close(told[1]);
         pollfd held{told[0], POLLIN, 0};
-        ASSERT_EQ(::poll(&held, 1, 20000), 1) << "the run never reached its sync";
-        char byte = 0;
-        ASSERT_EQ(::read(told[0], &byte, 1), 1);
+        held_ = child_ > 0 && ::poll(&held, 1, 20000) == 1 && ::read(told[0], &told_, 1) == 1;
         ::close(told[0]);
+    }
+
+    bool held() const { return held_; }
+    bool hangUpIgnored() const { return told_ == 'i'; }
+
+    // Sends the signal and tells the signal that ended the child, or 0 when
+    // it ended otherwise.
+    int endWith(int signal) {
+        ::kill(child_, signal);
+        int status = 0;
+        if (::waitpid(child_, &status, 0) != child_ || !WIFSIGNALED(status)) return 0;
+        return WTERMSIG(status);
+    }
+
+private:
+    pid_t child_ = -1;
+    bool held_ = false;
+    char told_ = 0;
+};
+
+void writeBankAndOldOutput(ScratchDirectory& dir) {
+    dir.write("x3demo.pcg", bankBytes(exampleBank()));
+    dir.write("x3demo.ins", "an older conversion");
+}
+
+TEST(Signals, EndingSignalDuringTheSyncLeavesTheOldOutputAndNothingElse) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ScratchDirectory dir;
+        writeBankAndOldOutput(dir);
+        HeldRun run(dir, {});
+        ASSERT_TRUE(run.held()) << "the run never reached its sync";
         // The unfinished output is there while the sync is held.
         EXPECT_EQ(dir.entries().size(), 3u);
 
-        ASSERT_EQ(::kill(child, signal), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_FALSE(run.hangUpIgnored());
+        EXPECT_EQ(run.endWith(signal), signal);
         EXPECT_EQ(dir.read("x3demo.ins"), "an older conversion");
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x3demo.ins", "x3demo.pcg"}));
     }
+}
+
+// Under nohup a hang-up is ignored, also while the output is written; the
+// other ending signals still remove the unfinished output.
+TEST(Signals, SignalIgnoredFromTheStartStaysIgnored) {
+    ScratchDirectory dir;
+    writeBankAndOldOutput(dir);
+    HeldRun run(dir, {SIGHUP});
+    ASSERT_TRUE(run.held()) << "the run never reached its sync";
+    EXPECT_TRUE(run.hangUpIgnored());
+    EXPECT_EQ(run.endWith(SIGTERM), SIGTERM);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x3demo.ins", "x3demo.pcg"}));
 }
 
 }  // namespace
