@@ -1,7 +1,8 @@
 #include "convert/date_text.h"
 
 #include <cstdint>
-#include <cstdio>
+
+#include "ins/number_text.h"
 
 namespace tavrin {
 namespace {
@@ -45,8 +46,11 @@ CivilDate runDate(Clock& clock) {
 }
 
 std::string dateText(CivilDate date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+    const auto digits = [](int value, std::size_t least) {
+        return NumberText(static_cast<unsigned>(value), least);
+    };
+    std::string text(digits(date.month, 2));
+    text.append("-").append(digits(date.day, 2)).append("-").append(digits(date.year, 4));
     return text;
 }
 

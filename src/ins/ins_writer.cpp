@@ -1,32 +1,14 @@
 #include "ins/ins_writer.h"
 
-#include <algorithm>
-
 namespace tavrin {
-
-void InsWriter::line(std::initializer_list<std::string_view> pieces) {
-    constexpr std::string_view kLineEnd = "\r\n";
-    std::size_t length = kLineEnd.size();
-    for (const std::string_view piece : pieces) length += piece.size();
-    if (length < gathered_.size() - used_) {
-        // The usual case: the line fits in the block.
-        char* next = gathered_.data() + used_;
-        for (const std::string_view piece : pieces) next = std::copy(piece.begin(), piece.end(), next);
-        std::copy(kLineEnd.begin(), kLineEnd.end(), next);
-        used_ += length;
-        return;
-    }
-    for (const std::string_view piece : pieces) append(piece);
-    append(kLineEnd);
-}
 
 Status InsWriter::flush() {
     if (used_ > 0) writeGathered();
     return status_;
 }
 
-void InsWriter::append(std::string_view bytes) {
-    // What fills the block goes out with it; the rest starts the next.
+// What fills the block goes out with it; the rest starts the next.
+void InsWriter::fillBlocks(std::string_view bytes) {
     while (bytes.size() >= gathered_.size() - used_) {
         const std::size_t fits = gathered_.size() - used_;
         std::copy_n(bytes.data(), fits, gathered_.data() + used_);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -20,10 +20,15 @@ public:
 
     explicit InsWriter(ByteSink& sink) : sink_(sink) {}
 
-    void line(std::string_view text) { line({text}); }
-    // A line of several pieces, gathered without joining them first.
-    void line(std::initializer_list<std::string_view> pieces);
-    void emptyLine() { line({}); }
+    // A line of pieces, each anything that converts to a std::string_view,
+    // gathered without joining them first. Written out where it is used, so
+    // that a piece of known length is copied in place.
+    template <typename... Pieces>
+    void line(const Pieces&... pieces) {
+        (put(std::string_view(pieces)), ...);
+        put(kLineEnd);
+    }
+    void emptyLine() { put(kLineEnd); }
 
     // Hands everything gathered so far to the sink.
     Status flush();
@@ -31,7 +36,17 @@ public:
     Status status() const { return status_; }
 
 private:
-    void append(std::string_view bytes);
+    static constexpr std::string_view kLineEnd = "\r\n";
+
+    void put(std::string_view bytes) {
+        if (bytes.size() < gathered_.size() - used_) {
+            std::copy(bytes.begin(), bytes.end(), gathered_.begin() + used_);
+            used_ += bytes.size();
+        } else {
+            fillBlocks(bytes);
+        }
+    }
+    void fillBlocks(std::string_view bytes);
     void writeGathered();
 
     ByteSink& sink_;

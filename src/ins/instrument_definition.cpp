@@ -33,8 +33,8 @@ void writeRomBankLines(InsWriter& out) {
 
 void writeRomKitKeyLines(InsWriter& out) {
     for (const RomKit& kit : kRomKits) {
-        out.line({"Key[", kRomDrumBank.number, ",", numberText(kit.program), "]=",
-                  kitNoteSetName(kit.setName)});
+        out.line("Key[", kRomDrumBank.number, ",", numberText(kit.program), "]=",
+                 kitNoteSetName(kit.setName));
     }
 }
 
@@ -67,14 +67,14 @@ void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::stri
         const std::uint8_t kit = image.programKit[p];
         if (image.programMode[p] == kDrumMode && kit < keySets.size()) {
             const ProgramAddress address(p);
-            out.line({"Key[", address.bank, address.number, "]=", keySets[kit]});
+            out.line("Key[", address.bank, address.number, "]=", keySets[kit]);
         }
     }
     writeRomKitKeyLines(out);
     for (std::size_t p = 0; p < kPrograms; ++p) {
         if (image.programMode[p] != kDrumMode) continue;
         const ProgramAddress address(p);
-        out.line({"Drum[", address.bank, address.number, "]=1"});
+        out.line("Drum[", address.bank, address.number, "]=1");
     }
     writeRomDrumLine(out);
 }

@@ -6,17 +6,6 @@
 #include "names/kit_names.h"
 
 namespace tavrin {
-namespace {
-
-std::string drumSoundName(std::uint8_t number) {
-    if (number < kDrumSounds) return std::string(kDrumSoundNames[number]);
-    std::string name = "Sound ";
-    name += numberText(number);
-    name.resize(kDrumSoundNameLength, ' ');
-    return name;
-}
-
-}  // namespace
 
 KeyMap buildKeyMap(const Kit& kit) {
     KeyMap keys;
@@ -40,7 +29,7 @@ void writeNoteNameSections(InsWriter& out, const BankImage& image, std::string_v
         const KeyMap keys = buildKeyMap(image.kit[k]);
         out.line(heading(noteSectionName(baseName, kKitLabels[k])));
         for (unsigned key = 0; key < kKeys; ++key) {
-            if (keys[key]) out.line({numberText(key), "=", *keys[key]});
+            if (keys[key]) out.line(numberText(key), "=", *keys[key]);
         }
         out.emptyLine();
     }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "bank/bank_image.h"
@@ -14,7 +13,7 @@ namespace tavrin {
 constexpr std::size_t kKeys = 128;
 
 // For each key, the 10-character name of the drum sound on it, if any.
-using KeyMap = std::array<std::optional<std::string>, kKeys>;
+using KeyMap = std::array<std::optional<std::string_view>, kKeys>;
 
 // Applies a kit's entries in order, so the last entry on a key wins. An
 // entry whose key is above 127 assigns nothing; a sound number past the

@@ -14,11 +14,11 @@ std::string_view modeMarker(std::uint8_t mode) {
     }
 }
 
-std::string writtenName(const ProgramName& name) {
-    std::string text(name.begin(), name.end());
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = ' ';
+WrittenName writtenName(const ProgramName& name) {
+    WrittenName text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint8_t byte = name[i];
+        text.bytes[i] = byte < 32 || byte == 127 ? ' ' : static_cast<char>(byte);
     }
     return text;
 }
@@ -29,9 +29,9 @@ void writePatchNameSections(InsWriter& out, const BankImage& image, std::string_
         out.line(heading(patchSectionName(baseName, bank)));
         const std::size_t first = bank == 'A' ? 0 : kProgramsPerBank;
         for (unsigned n = 0; n < kProgramsPerBank; ++n) {
-            out.line({numberText(n), "=", modeMarker(image.programMode[first + n]),
-                      std::string_view(&bank, 1), twoDigitText(n), " ",
-                      writtenName(image.programName[first + n])});
+            out.line(numberText(n), "=", modeMarker(image.programMode[first + n]),
+                     std::string_view(&bank, 1), twoDigitText(n), " ",
+                     writtenName(image.programName[first + n]));
         }
         // The note name part opens with an empty line of its own.
         if (bank == 'A') out.emptyLine();

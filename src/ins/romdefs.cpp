@@ -46,7 +46,7 @@ void writePartHeading(InsWriter& out, std::string_view partName) {
 }
 
 void writeEntry(InsWriter& out, unsigned number, std::string_view name) {
-    out.line({numberText(number), "=", name});
+    out.line(numberText(number), "=", name);
 }
 
 void writeCardBank(InsWriter& out, const RomBank& bank, char letter) {

@@ -1,6 +1,22 @@
 #include "names/drum_sounds.h"
 
 namespace tavrin {
+namespace {
+
+// "Sound 165 " to "Sound 255 ", made when the program is built.
+static_assert(kDrumSounds >= 100, "the numbers past the table have three digits");
+constexpr auto kNumbersPastTheTable = [] {
+    std::array<std::array<char, kDrumSoundNameLength>, 256 - kDrumSounds> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t number = kDrumSounds + i;
+        names[i] = {'S', 'o', 'u', 'n', 'd', ' ', static_cast<char>('0' + number / 100),
+                    static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10),
+                    ' '};
+    }
+    return names;
+}();
+
+}  // namespace
 
 // The workstation's drum sounds by number, each name exactly 10 characters,
 // trailing blanks included.
@@ -171,5 +187,11 @@ const std::array<std::string_view, kDrumSounds> kDrumSoundNames = {
     "Metronome1",  // 163
     "Metronome2",  // 164
 };
+
+std::string_view drumSoundName(std::uint8_t number) {
+    if (number < kDrumSounds) return kDrumSoundNames[number];
+    const auto& name = kNumbersPastTheTable[number - kDrumSounds];
+    return {name.data(), name.size()};
+}
 
 }  // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tavrin {
@@ -12,5 +13,9 @@ constexpr std::size_t kDrumSounds = 165;
 constexpr std::size_t kDrumSoundNameLength = 10;
 
 extern const std::array<std::string_view, kDrumSounds> kDrumSoundNames;
+
+// The name of any sound number a kit entry can hold: the table's, or past
+// it "Sound " and the number, padded with blanks to the same length.
+std::string_view drumSoundName(std::uint8_t number);
 
 }  // namespace tavrin

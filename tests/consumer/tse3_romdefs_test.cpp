@@ -87,7 +87,7 @@ Names bankPrograms(const BankImage& image, int bank) {
     for (unsigned n = 0; n < kProgramsPerBank; ++n) {
         const std::size_t p = bank * kProgramsPerBank + n;
         names[n] = std::string(modeMarker(image.programMode[p])) + (bank == 0 ? "A" : "B") +
-                   std::string(twoDigitText(n)) + " " + writtenName(image.programName[p]);
+                   std::string(twoDigitText(n)) + " " + std::string(writtenName(image.programName[p]));
     }
     return names;
 }

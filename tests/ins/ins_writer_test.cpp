@@ -50,7 +50,7 @@ TEST(InsWriter, HandsLargeOutputOverInBlocksInOrder) {
         expected += line + "\r\n";
     }
     const std::string longPiece(InsWriter::kPieceSize + 10, 'x');
-    out.line({"Key[", longPiece, "]=", "set"});
+    out.line("Key[", longPiece, "]=", "set");
     expected += "Key[" + longPiece + "]=set\r\n";
     ASSERT_TRUE(out.flush().ok());
     ASSERT_GT(sink.pieces.size(), 2u);

@@ -36,7 +36,7 @@ Kit kitOf(std::initializer_list<KitEntry> entries) {
 std::vector<std::string> assigned(const KeyMap& keys) {
     std::vector<std::string> lines;
     for (std::size_t key = 0; key < keys.size(); ++key) {
-        if (keys[key]) lines.push_back(std::to_string(key) + "=" + *keys[key]);
+        if (keys[key]) lines.push_back(std::to_string(key) + "=" + std::string(*keys[key]));
     }
     return lines;
 }

@@ -35,7 +35,7 @@ TEST(PatchNames, WrittenNameIsTenBytesWithoutControlBytes) {
         {std::string_view("\0\x01\t\x1f\x1b[2J\0\0", 10), "     [2J  "},
         {"Caf\xe9 \x80\xff\xfe\xa0\x9b", "Caf\xe9 \x80\xff\xfe\xa0\x9b"},  // 128 to 255 stay
     };
-    for (const auto& [stored, written] : cases) EXPECT_EQ(writtenName(nameOf(stored)), written);
+    for (const auto& [stored, written] : cases) EXPECT_EQ(std::string_view(writtenName(nameOf(stored))), written);
 }
 
 TEST(PatchNames, WritesBothBanksWithOneDotEach) {
