@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tavrin {
 namespace {
@@ -72,6 +73,49 @@ bool wellFormed(const Block& block) {
     return true;
 }
 
+// The rule line that ends a file of version 2 on: "\n", a TZ string, "\n".
+std::string_view ruleLine(std::span<const std::uint8_t> rest) {
+    if (rest.empty() || rest[0] != '\n') return {};
+    const auto end = std::find(rest.begin() + 1, rest.end(), '\n');
+    if (end == rest.end()) return {};
+    return {reinterpret_cast<const char*>(rest.data()) + 1, static_cast<std::size_t>(end - rest.begin() - 1)};
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The offset that a rule of standard time alone gives, "JST-9" or
+// "<+0530>-5:30": a name, then the time west of UTC as hours with minutes
+// and seconds if need be. A rule with a part for daylight saving time
+// gives none: working it out is left to the C library.
+std::optional<std::int32_t> standardTimeOffset(std::string_view rule) {
+    std::size_t at = 0;
+    if (!rule.empty() && rule[0] == '<') {
+        at = rule.find('>');
+        if (at == std::string_view::npos) return std::nullopt;
+        ++at;
+    } else {
+        while (at < rule.size() && isAsciiLetter(rule[at])) ++at;
+        if (at < 3) return std::nullopt;
+    }
+    std::int32_t sign = 1;
+    if (at < rule.size() && (rule[at] == '+' || rule[at] == '-')) sign = rule[at++] == '-' ? -1 : 1;
+    std::int32_t seconds = 0;
+    for (const std::int32_t unit : {3600, 60, 1}) {
+        if (unit != 3600) {
+            if (at == rule.size()) break;
+            if (rule[at++] != ':') return std::nullopt;
+        }
+        std::int32_t value = 0;
+        const std::size_t first = at;
+        while (at < rule.size() && at - first < 2 && isDigit(rule[at])) value = value * 10 + (rule[at++] - '0');
+        if (at == first || value > (unit == 3600 ? 24 : 59)) return std::nullopt;
+        seconds += value * unit;
+    }
+    if (at != rule.size()) return std::nullopt;
+    return -sign * seconds;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> zoneOffsetAt(std::span<const std::uint8_t> file, std::int64_t moment) {
@@ -89,7 +133,7 @@ std::optional<std::int32_t> zoneOffsetAt(std::span<const std::uint8_t> file, std
     } else if (moment >= block->transition(transitions - 1)) {
         // After the second block the rule at the file's end decides the
         // years after the table; without it the last type holds on.
-        if (block->timeSize == 8) return std::nullopt;
+        if (block->timeSize == 8) return standardTimeOffset(ruleLine(block->rest));
         type = block->typeAfter(transitions - 1);
     } else {
         // transition(low) <= moment < transition(high)

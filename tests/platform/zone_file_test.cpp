@@ -98,6 +98,27 @@ TEST(ZoneFile, WithoutARuleTheLastTypeHoldsOn) {
     EXPECT_EQ(zoneOffsetAt(tzif(utc), kMarch), 0);
 }
 
+// After the table a closing rule of standard time alone gives its offset
+// (hours west of UTC); one with daylight saving time is left undecided.
+TEST(ZoneFile, AfterTheTableARuleOfStandardTimeHolds) {
+    const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
+        {"\nJST-9\n", 9 * 3600},
+        {"\n<+0530>-5:30\n", 5 * 3600 + 30 * 60},
+        {"\n<-03>3\n", -3 * 3600},
+        {"\nLMT+0:25:21\n", -(25 * 60 + 21)},
+        {"\nEST5EDT,M3.2.0,M11.1.0\n", std::nullopt},
+        {"\nXX5\n", std::nullopt},  // a name is three letters at least
+        {"\nEST5:60\n", std::nullopt},
+        {"\n\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [rule, offset] : cases) {
+        Zone zone = twoTransitions();
+        zone.rule = rule;
+        EXPECT_EQ(zoneOffsetAt(tzif(zone), kOctober), offset) << rule;
+    }
+}
+
 TEST(ZoneFile, LeavesWhatItCannotDecideToTheCLibrary) {
     Zone leap = twoTransitions();
     leap.leapSeconds = 1;
