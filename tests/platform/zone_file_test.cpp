@@ -52,7 +52,10 @@ void putBlock(std::vector<std::uint8_t>& out, const Zone& zone, int timeSize) {
         out.push_back(daylight ? 4 : 0);
     }
     out.insert(out.end(), names.begin(), names.end());
-    for (std::uint32_t i = 0; i < zone.leapSeconds; ++i) putBigEndian(out, 0, timeSize + 4);
+    for (std::uint32_t i = 0; i < zone.leapSeconds; ++i) {
+        putBigEndian(out, 0, timeSize);  // the moment of the leap second
+        putBigEndian(out, 1, 4);         // the correction from then on
+    }
     out.insert(out.end(), 2 * zone.types.size(), 0);
 }
 
