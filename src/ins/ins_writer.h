@@ -25,10 +25,9 @@ public:
     // that a piece of known length is copied in place.
     template <typename... Pieces>
     void line(const Pieces&... pieces) {
-        (put(std::string_view(pieces)), ...);
-        put(kLineEnd);
+        gather(std::string_view(pieces)..., kLineEnd);
     }
-    void emptyLine() { put(kLineEnd); }
+    void emptyLine() { gather(kLineEnd); }
 
     // Hands everything gathered so far to the sink.
     Status flush();
@@ -38,12 +37,16 @@ public:
 private:
     static constexpr std::string_view kLineEnd = "\r\n";
 
-    void put(std::string_view bytes) {
-        if (bytes.size() < gathered_.size() - used_) {
-            std::copy(bytes.begin(), bytes.end(), gathered_.begin() + used_);
-            used_ += bytes.size();
+    // The usual case, a line that fits in the block, takes one check.
+    template <typename... Views>
+    void gather(Views... views) {
+        const std::size_t length = (views.size() + ...);
+        if (length < gathered_.size() - used_) {
+            char* next = gathered_.data() + used_;
+            ((next = std::copy(views.begin(), views.end(), next)), ...);
+            used_ += length;
         } else {
-            fillBlocks(bytes);
+            (fillBlocks(views), ...);
         }
     }
     void fillBlocks(std::string_view bytes);

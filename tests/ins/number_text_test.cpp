@@ -10,7 +10,7 @@ namespace {
 TEST(NumberText, IsPlainDecimal) {
     const std::pair<unsigned, const char*> cases[] = {{0, "0"},       {7, "7"},
                                                       {17, "17"},     {99, "99"},
-                                                      {127, "127"},   {7936, "7936"},
+                                                      {100, "100"},   {127, "127"},   {1005, "1005"}, {7936, "7936"},
                                                       {4294967295u, "4294967295"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(std::string_view(numberText(value)), text) << value;
