@@ -24,11 +24,11 @@ struct ProgramAddress {
 
 }  // namespace
 
-void writeControlLine(InsWriter& out) { out.line("Control=" + std::string(kControllerSetName)); }
+void writeControlLine(InsWriter& out) { out.line("Control=", kControllerSetName); }
 
 void writeRomBankLines(InsWriter& out) {
     for (const RomBank& bank : kRomBanks)
-        out.line("Patch[" + std::string(bank.number) + "]=" + std::string(bank.setName));
+        out.line("Patch[", bank.number, "]=", bank.setName);
 }
 
 void writeRomKitKeyLines(InsWriter& out) {
@@ -39,7 +39,7 @@ void writeRomKitKeyLines(InsWriter& out) {
 }
 
 void writeRomDrumLine(InsWriter& out) {
-    out.line("Drum[" + std::string(kRomDrumBank.number) + ",*]=1");
+    out.line("Drum[", kRomDrumBank.number, ",*]=1");
 }
 
 void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::string_view baseName) {
@@ -51,8 +51,8 @@ void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::stri
     out.emptyLine();
     out.line(heading(instrumentName(baseName)));
     writeControlLine(out);
-    out.line("Patch[0]=" + patchSectionName(baseName, 'A'));
-    out.line("Patch[1]=" + patchSectionName(baseName, 'B'));
+    out.line("Patch[0]=", patchSectionName(baseName, 'A'));
+    out.line("Patch[1]=", patchSectionName(baseName, 'B'));
     writeRomBankLines(out);
 
     // Each kit byte's note name set, named once for the file rather than
