@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/file_bytes.h"
@@ -31,17 +32,24 @@ struct Zone {
     std::string rule = "\nCET-1CEST,M3.5.0,M10.5.0/3\n";
 };
 
+// The names of the fixtures' two types, each ended by a NUL.
+constexpr std::string_view kTypeNames("CET\0CEST\0", 9);
+
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+void putBytes(std::vector<std::uint8_t>& out, std::string_view bytes) {
+    for (const char c : bytes) out.push_back(static_cast<std::uint8_t>(c));
+}
+
 void putBlock(std::vector<std::uint8_t>& out, const Zone& zone, int timeSize) {
-    const std::string names("CET\0CEST\0", 9);
-    out.insert(out.end(), {'T', 'Z', 'i', 'f', static_cast<std::uint8_t>(zone.version)});
-    out.insert(out.end(), 15, 0);
+    putBytes(out, "TZif");
+    out.push_back(static_cast<std::uint8_t>(zone.version));
+    out.resize(out.size() + 15);
     for (const std::size_t count : {zone.types.size(), zone.types.size(),
                                     std::size_t{zone.leapSeconds}, zone.transitions.size(),
-                                    zone.types.size(), names.size()})
+                                    zone.types.size(), kTypeNames.size()})
         putBigEndian(out, count, 4);
     for (const auto& [moment, type] : zone.transitions)
         putBigEndian(out, static_cast<std::uint64_t>(moment), timeSize);
@@ -49,14 +57,14 @@ void putBlock(std::vector<std::uint8_t>& out, const Zone& zone, int timeSize) {
     for (const auto& [offset, daylight] : zone.types) {
         putBigEndian(out, static_cast<std::uint32_t>(offset), 4);
         out.push_back(daylight ? 1 : 0);
-        out.push_back(daylight ? 4 : 0);
+        out.push_back(daylight ? 4 : 0);  // where the type's name starts in kTypeNames
     }
-    out.insert(out.end(), names.begin(), names.end());
+    putBytes(out, kTypeNames);
     for (std::uint32_t i = 0; i < zone.leapSeconds; ++i) {
         putBigEndian(out, 0, timeSize);  // the moment of the leap second
         putBigEndian(out, 1, 4);         // the correction from then on
     }
-    out.insert(out.end(), 2 * zone.types.size(), 0);
+    out.resize(out.size() + 2 * zone.types.size());
 }
 
 std::vector<std::uint8_t> tzif(const Zone& zone) {
@@ -64,7 +72,7 @@ std::vector<std::uint8_t> tzif(const Zone& zone) {
     putBlock(file, zone, 4);
     if (zone.version != 0) {
         putBlock(file, zone, 8);
-        file.insert(file.end(), zone.rule.begin(), zone.rule.end());
+        putBytes(file, zone.rule);
     }
     return file;
 }
