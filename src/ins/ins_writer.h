@@ -41,7 +41,7 @@ private:
     template <typename... Views>
     void gather(Views... views) {
         const std::size_t length = (views.size() + ...);
-        if (length < gathered_.size() - used_) {
+        if (length < gathered_.size() && used_ < gathered_.size() - length) {
             char* next = gathered_.data() + used_;
             ((next = std::copy(views.begin(), views.end(), next)), ...);
             used_ += length;

@@ -167,7 +167,9 @@ TEST(ZoneFile, AgreesWithTheCLibraryOnEveryZoneOfTheSystem) {
         const std::string bytes = testing::fileBytes(entry.path().string());
         if (bytes.compare(0, 4, "TZif") != 0) continue;
         const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
-        ::setenv("TZ", (":" + entry.path().string()).c_str(), 1);
+        std::string zone = ":";  // TZ naming a file
+        zone += entry.path().string();
+        ::setenv("TZ", zone.c_str(), 1);
         ::tzset();
         std::vector<std::int64_t> moments;
         for (std::int64_t m = -2208988800; m < 2208988800; m += 86400 * 182 + 3601) moments.push_back(m);
