@@ -41,12 +41,16 @@ std::optional<Block> readBlock(std::span<const std::uint8_t> bytes, std::size_t 
     static constexpr std::array<std::uint8_t, 4> kMagic{'T', 'Z', 'i', 'f'};
     if (bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
         return std::nullopt;
+    // The header's six counts, 4 bytes each from byte 20 on.
+    const auto count = [&](std::size_t i) { return bigEndian(bytes.subspan(20 + 4 * i, 4)); };
     Block block;
     block.version = static_cast<char>(bytes[4]);
-    std::array<std::uint64_t*, 6> counts{&block.utLocalCount,    &block.standardWallCount,
-                                         &block.leapCount,       &block.transitionCount,
-                                         &block.typeCount,       &block.nameBytes};
-    for (std::size_t i = 0; i < counts.size(); ++i) *counts[i] = bigEndian(bytes.subspan(20 + 4 * i, 4));
+    block.utLocalCount = count(0);
+    block.standardWallCount = count(1);
+    block.leapCount = count(2);
+    block.transitionCount = count(3);
+    block.typeCount = count(4);
+    block.nameBytes = count(5);
     block.timeSize = timeSize;
     // Each count is below 2^32, so the sum cannot overflow.
     const std::uint64_t size = block.transitionCount * (timeSize + 1) + block.typeCount * kTypeSize +

@@ -100,9 +100,9 @@ public:
     bool hangUpIgnored() const { return told_ == 'i'; }
 
     // Sends the signal and tells the signal that ended the child, or 0 when
-    // it ended otherwise.
+    // it could not be sent or the child ended otherwise.
     int endWith(int signal) {
-        ::kill(child_, signal);
+        if (::kill(child_, signal) != 0) return 0;
         int status = 0;
         if (::waitpid(child_, &status, 0) != child_ || !WIFSIGNALED(status)) return 0;
         return WTERMSIG(status);
