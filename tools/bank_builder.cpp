@@ -14,6 +14,12 @@ std::string bankBytes(const BankDescription& bank) {
     for (std::size_t i = 0; i < layout::kFileKindLength; ++i)
         put(layout::kFileKind + i, i < bank.fileKind.size() ? bank.fileKind[i] : 0);
 
+    for (std::size_t c = 0; c < kCombinations; ++c) {
+        const std::string& name = bank.combinations[c];
+        for (std::size_t i = 0; i < kNameLength; ++i)
+            put(layout::combinationNameOffset(c) + i, i < name.size() ? name[i] : ' ');
+    }
+
     for (std::size_t p = 0; p < kPrograms; ++p) {
         const ProgramDescription& program = bank.programs[p];
         for (std::size_t i = 0; i < kNameLength; ++i)

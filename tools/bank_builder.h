@@ -21,6 +21,7 @@ struct ProgramDescription {
 struct BankDescription {
     std::string fileKind = "KORG5";
     std::array<ProgramDescription, kPrograms> programs;  // A00 to A99, B00 to B99
+    std::array<std::string, kCombinations> combinations;  // A00 to B99, as program names
     std::array<std::vector<KitEntry>, kKits> kits;       // A1, A2, B1, B2; up to 60 each
     // Every byte the converter does not read; not 0 in the tests, so that a
     // read from a wrong place shows.

@@ -48,6 +48,52 @@ constexpr const char* kNames[kPrograms] = {
     "Sweep Lead", "Mono Lead ", "Bender    ", "Hard Sync ", "Metronome ",
 };
 
+// The combinations, A00 to B99.
+constexpr const char* kCombinationNames[kCombinations] = {
+    // Bank A
+    "Grand&Str ", "Piano Pad ", "EP Layer  ", "Rhodes Vox", "Clav Funk ",
+    "Harpsi Orc", "Vibe Trio ", "Marimba Ld", "Bell Choir", "Celesta Pd",
+    "Gospel Org", "Rock Org 2", "Church Big", "Musette Du", "Harp&Flute",
+    "Folk Gtrs ", "Jazz Combo", "Steel Pad ", "Gtr Stack ", "Muted Funk",
+    "Split Bass", "Walk&Ride ", "Slap Split", "Fretless W", "SynBass Ld",
+    "String Orc", "Chamber 4 ", "Cello Duet", "Pizz Split", "Harp Gliss",
+    "Film Score", "Epic Brass", "Brass&Str ", "Horn Sect ", "Big Band  ",
+    "Sax Choir ", "Reed Trio ", "Wood Winds", "Flute Pad ", "Pan Choir ",
+    "Orch Tutti", "Choir&Org ", "Voices Pad", "Vox Layers", "Hit&Brass ",
+    "Lead Stack", "Sync Split", "Saw Unison", "Square Duo", "Fifths Ld ",
+    "Pad Sweep ", "Glass Bell", "Halo Strng", "Dark Atmos", "Rain Pad  ",
+    "Space Trip", "Crystal Rn", "Star Field", "Goblin Fx ", "Echo Field",
+    "Bass&Piano", "Bass&EP   ", "Bass&Gtr  ", "Bass&Pad  ", "Bass&Brass",
+    "Drums&Bass", "Kit&Piano ", "Kit&Organ ", "Kit&Synth ", "Perc Split",
+    "Sitar Drn ", "Koto Pad  ", "World Mix ", "Banjo Duo ", "Celtic    ",
+    "Bagpipe Dr", "Steel Band", "Gamelan 2 ", "Taiko Hit ", "Tabla Drn ",
+    "Wedding   ", "Ballad    ", "Soul Keys ", "Funk Band ", "Disco Str ",
+    "House Pno ", "Techno Ld ", "Trance Pad", "Ambient   ", "Cinematic ",
+    "Jazz Trio ", "Blues Band", "Rock Band ", "Pop Band  ", "Latin Band",
+    "Reggae    ", "Country   ", "Polka     ", "Tango     ", "Finale    ",
+    // Bank B
+    "Layer B00 ", "Mono Split", "Acid Split", "Rubber&Kit", "Wow Wow   ",
+    "Sub&Lead  ", "Moog Stack", "Sync Stack", "Whistle Dd", "Prophet 5 ",
+    "Juno Str  ", "OB Brass  ", "Glass Harp", "Chime Wash", "Noise Wash",
+    "Vox Choir ", "Arp Split ", "Pulse Arp ", "Trance Ld ", "Hoover Stk",
+    "Koto&Flute", "Kalimba Ld", "Pipes Drn ", "Fiddle Duo", "Shanai Drn",
+    "Steel Duo ", "Gamelan 3 ", "Log&Kit   ", "Tabla Duo ", "Taiko Ens ",
+    "Brush Trio", "Orch Drums", "Latin Kit ", "Hip Hop   ", "Brush Duo ",
+    "FM Layers ", "Toy Box   ", "Honky Duo ", "Saloon    ", "Stage Dual",
+    "Wurly Pad ", "Tine Bells", "EP Strings", "Bell Layer", "Glock Str ",
+    "Music Box2", "Crotal Pad", "Bell Tree2", "Chime Str ", "Carillon 2",
+    "Jazz Org 2", "Full Stops", "Reed&Acc  ", "Accordion2", "Bandoneon2",
+    "12Str&Pad ", "Mando Duo ", "Funk Split", "Wah Split ", "Feedbk Ld ",
+    "Lead Gtr 2", "Power Duo ", "Slide Duo ", "Pedal Duo ", "Dobro Duo ",
+    "Upright Sp", "Jazz Sp   ", "Stick Sp  ", "Fat Sp    ", "Synth Sp  ",
+    "Ensemble 2", "Chamber 2 ", "Marcato 2 ", "Spiccato 2", "Tremolo 2 ",
+    "Octaves   ", "Film Str 2", "Cello Solo", "Viola Solo", "Violin Sol",
+    "Gospel 2  ", "Boys&Org  ", "Scat Band ", "Breath Str", "Whisper Pd",
+    "Flugel Pad", "Cornet Duo", "Euphonium2", "Big Band 2", "Horns&Sax ",
+    "Sax Sect 2", "Soft Reeds", "Growl Duo ", "Pipes Pad ", "Andes Duo ",
+    "Sweep Ld 2", "Mono Ld 2 ", "Bender Ld ", "Sync Ld 2 ", "Click Trk ",
+};
+
 // Programs in double mode.
 constexpr int kDoublePrograms[] = {75, 76, 77, 78, 79, 143, 180};
 
@@ -67,6 +113,7 @@ constexpr DrumProgram kDrumPrograms[] = {
 BankDescription exampleBank() {
     BankDescription bank;
     for (std::size_t p = 0; p < kPrograms; ++p) bank.programs[p].name = kNames[p];
+    for (std::size_t c = 0; c < kCombinations; ++c) bank.combinations[c] = kCombinationNames[c];
     for (const int p : kDoublePrograms) bank.programs[p].mode = kDoubleMode;
     for (const DrumProgram& drum : kDrumPrograms) {
         bank.programs[drum.program].mode = kDrumMode;

@@ -32,6 +32,9 @@ constexpr std::size_t kProgramRecordSize = 164;
 // counterparts of bank A.
 constexpr std::uint64_t kBankBDistance = 32640;
 
+// Where the name of combination c (0 to 199, A00 to B99) begins.
+constexpr std::uint64_t combinationNameOffset(std::size_t c) { return kNameTable + c * kNameLength; }
+
 // Where the name of program p (0 to 199, A00 to B99) begins.
 constexpr std::uint64_t nameOffset(std::size_t p) {
     return kNameTable + (kFirstProgramName + p) * kNameLength;

@@ -45,7 +45,9 @@ private:
     std::span<std::uint8_t> bytes_;
 };
 
-constexpr std::uint64_t kProgramNames = layout::nameOffset(0);
+// The name table: the combinations' names, then the programs'.
+constexpr std::uint64_t kNamesStart = layout::combinationNameOffset(0);
+constexpr std::uint64_t kNamesEnd = layout::nameOffset(kPrograms);
 
 // Bank A's two kits lie back to back; so do its 100 program records.
 constexpr std::uint64_t kKitsEnd = layout::kKitA2 + kKitEntries * layout::kKitEntrySize;
@@ -67,12 +69,16 @@ Status readBankImage(InputFile& file, BankImage& image) {
     // as the largest of them: a bank's program records.
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kProgramsEnd - layout::kModeA00));
 
-    Region names(kProgramNames, kProgramNames + kPrograms * kNameLength, buffer);
+    Region names(kNamesStart, kNamesEnd, buffer);
     Status status = names.readFrom(file);
     if (!status.ok()) return status;
     for (std::size_t p = 0; p < kPrograms; ++p) {
         for (std::size_t i = 0; i < kNameLength; ++i)
             image.programName[p][i] = names.at(layout::nameOffset(p) + i);
+    }
+    for (std::size_t c = 0; c < kCombinations; ++c) {
+        for (std::size_t i = 0; i < kNameLength; ++i)
+            image.combinationName[c][i] = names.at(layout::combinationNameOffset(c) + i);
     }
 
     for (std::size_t bank = 0; bank < 2; ++bank) {

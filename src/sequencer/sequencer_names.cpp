@@ -82,6 +82,16 @@ SequencerProgram ownProgram(const BankImage& image, std::size_t p,
     return program;
 }
 
+SequencerProgram combination(const BankImage& image, std::size_t c) {
+    const char bank = c < kProgramsPerBank ? 'A' : 'B';
+    const auto n = static_cast<unsigned>(c % kProgramsPerBank);
+    SequencerProgram program{n, bank + digits(n, 2), {}, {}, ProgramMark::None, {}};
+    const std::string name = withoutTrailingBlanks(bankText(image.combinationName[c]));
+    program.name = name.empty() ? program.number : name;
+    program.entry = program.number + (name.empty() ? "" : " " + name);
+    return program;
+}
+
 NoteNameList romKitNotes(const RomKit& kit) {
     NoteNameList list{std::string(kit.setName), {}};
     for (unsigned key = kFirstGmPercussionKey; key <= kLastGmPercussionKey; ++key)
@@ -116,6 +126,13 @@ SequencerNames sequencerNames(const BankImage& image) {
         names.banks.push_back(std::move(own));
     }
 
+    for (const unsigned bank : {0u, 1u}) {
+        SequencerBank combi{std::string("Combi ") + static_cast<char>('A' + bank), 0, bank, false, {}};
+        for (std::size_t n = 0; n < kProgramsPerBank; ++n)
+            combi.programs.push_back(combination(image, bank * kProgramsPerBank + n));
+        names.combinationBanks.push_back(std::move(combi));
+    }
+
     // A card's programs are known by their labels only.
     for (const auto& [card, letter] : {std::pair{kCardBankC, 'C'}, std::pair{kCardBankD, 'D'}}) {
         SequencerBank bank = bankNumbered(card, false);
@@ -143,6 +160,10 @@ SequencerNames sequencerNames(const BankImage& image) {
     }
     names.banks.push_back(std::move(drums));
     return names;
+}
+
+ModeChangeMessage modeChangeMessage(unsigned channel, std::uint8_t mode) {
+    return {0xF0, 0x42, static_cast<std::uint8_t>(0x30 | (channel & 0x0F)), 0x35, 0x4E, mode, 0x00, 0xF7};
 }
 
 }  // namespace tavrin

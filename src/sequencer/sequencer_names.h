@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,27 @@ struct SequencerBank {
 struct SequencerNames {
     // Banks A and B, the card banks C and D, the GM bank and the ROM drum kits.
     std::vector<SequencerBank> banks;
+    // The bank's combinations: "Combi A" and "Combi B", selected with the
+    // same bank select values as banks A and B once the workstation is in
+    // Combination mode. Numbered "A00" to "B99"; each entry is the number
+    // and the name ("A00 Piano&Str", or "A00" alone for a blank name).
+    std::vector<SequencerBank> combinationBanks;
     // The bank's kits that assign a key, then the eight GM kits; every
     // program's noteList is one of them.
     std::vector<NoteNameList> noteLists;
 };
 
 SequencerNames sequencerNames(const BankImage& image);
+
+// The workstation's modes, as its mode change message names them.
+constexpr std::uint8_t kCombinationMode = 0x00;
+constexpr std::uint8_t kProgramMode = 0x02;
+
+// The mode change message, F0 42 3n 35 4E mm 00 F7: Korg, n the global MIDI
+// channel less one (0 to 15), the X series' model byte, the function, the mode.
+using ModeChangeMessage = std::array<std::uint8_t, 8>;
+constexpr std::size_t kModeChangeChannelByte = 2;  // where 3n is
+ModeChangeMessage modeChangeMessage(unsigned channel, std::uint8_t mode);
 
 // Kit k of the bank (A1, A2, B1, B2): "Kit A1" and the names of its keys,
 // from the key map the .ins file writes. A kit whose entries all lie on

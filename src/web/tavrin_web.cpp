@@ -92,6 +92,13 @@ EMSCRIPTEN_KEEPALIVE std::size_t tavrin_program_name(int p) {
     return setResult(withoutTrailingBlanks(bankText(name)));
 }
 
+// Combination c (0 to 199, A00 to B99): its name as for a program.
+EMSCRIPTEN_KEEPALIVE std::size_t tavrin_combination_name(int c) {
+    if (c < 0 || static_cast<std::size_t>(c) >= kCombinations) return setResult({});
+    const ProgramName& name = conversion.image.combinationName[static_cast<std::size_t>(c)];
+    return setResult(withoutTrailingBlanks(bankText(name)));
+}
+
 EMSCRIPTEN_KEEPALIVE int tavrin_program_mode(int p) {
     return validProgram(p) ? conversion.image.programMode[static_cast<std::size_t>(p)] : -1;
 }

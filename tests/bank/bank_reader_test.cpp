@@ -61,15 +61,27 @@ TEST(BankReader, ReadsEachFieldFromItsOffset) {
         {4078, "Last of B "},  // entry 399: B99
     };
     const std::size_t namedPrograms[] = {0, 99, 100, 199};
+    const std::pair<std::size_t, std::string_view> combinationNames[] = {
+        {88, "Combi A00 "},    // entry 0: combination A00
+        {1078, "Combi A99 "},  // entry 99
+        {1088, "Combi B00 "},  // entry 100
+        {2078, "Combi B99 "},  // entry 199
+    };
+    const std::size_t namedCombinations[] = {0, 99, 100, 199};
 
     std::string bytes(69426, '\xee');
     for (const ByteField& f : fields) bytes[f.offset] = static_cast<char>(f.value);
     for (const auto& [offset, name] : names) bytes.replace(offset, name.size(), name);
+    for (const auto& [offset, name] : combinationNames) bytes.replace(offset, name.size(), name);
 
     const BankImage image = read(bytes);
     for (const ByteField& f : fields) EXPECT_EQ(f.read(image), f.value) << f.field;
     for (std::size_t n = 0; n < std::size(names); ++n)
         EXPECT_EQ(image.programName[namedPrograms[n]], nameOf(names[n].second)) << names[n].second;
+    for (std::size_t n = 0; n < std::size(combinationNames); ++n) {
+        EXPECT_EQ(image.combinationName[namedCombinations[n]], nameOf(combinationNames[n].second))
+            << combinationNames[n].second;
+    }
     // Bytes between the places read are never taken.
     EXPECT_EQ(image.programMode[1], 0xee);
     EXPECT_EQ(image.kit[0][1].key, 0xee);
@@ -173,7 +185,7 @@ TEST(BankReader, ReadsOnlyWhatItNeedsOfAHugeFile) {
     MemoryFile file(bankBytes(bank));
     BankImage image;
     ASSERT_TRUE(readBankImage(file, image).ok());
-    constexpr std::uint64_t kNeeded = 200 * 10 + 2 * (100 * 164) + 2 * (2 * 60 * 22);
+    constexpr std::uint64_t kNeeded = 400 * 10 + 2 * (100 * 164) + 2 * (2 * 60 * 22);
     EXPECT_LE(file.bytesRequested, kNeeded);
 }
 

@@ -119,6 +119,62 @@ TEST(SequencerNames, OwnProgramsAreNamedAndMarkedAsTheInsFileMarksThem) {
 }
 
 // The note name list of a drum program, for every class of kit byte.
+// Combinations are selected as programs are, in their own two banks, and
+// named by the rules of program names.
+TEST(SequencerNames, CombinationsAreTwoBanksOfTheirOwn) {
+    BankDescription bank;
+    bank.combinations[0] = "Piano&Str ";
+    bank.combinations[1] = "";
+    bank.combinations[57] = std::string("Tab\tEnd\x7f\x01  ", 10);
+    bank.combinations[99] = "Caf\xe9 \x80";
+    bank.combinations[100] = "First of B";
+    bank.combinations[199] = "   Last   ";
+    // Program names do not leak into the combinations.
+    bank.programs[0].name = "Program A0";
+    const SequencerNames names = sequencerNames(imageOf(bank));
+    ASSERT_EQ(names.combinationBanks.size(), 2u);
+    for (unsigned b = 0; b < 2; ++b) {
+        const SequencerBank& combi = names.combinationBanks[b];
+        EXPECT_EQ(combi.name, b == 0 ? "Combi A" : "Combi B");
+        EXPECT_EQ(combi.msb, 0u);
+        EXPECT_EQ(combi.lsb, b);
+        EXPECT_FALSE(combi.rom);
+        ASSERT_EQ(combi.programs.size(), 100u);
+        for (unsigned n = 0; n < 100; ++n) {
+            EXPECT_EQ(combi.programs[n].programChange, n);
+            EXPECT_EQ(combi.programs[n].mark, ProgramMark::None);
+            EXPECT_TRUE(combi.programs[n].noteList.empty());
+        }
+    }
+    struct Expected {
+        unsigned bank, n;
+        const char* number;
+        const char* name;
+        const char* entry;
+    };
+    const Expected expected[] = {
+        {0, 0, "A00", "Piano&Str", "A00 Piano&Str"},
+        {0, 1, "A01", "A01", "A01"},  // all blank: its label
+        {0, 57, "A57", "Tab End", "A57 Tab End"},
+        {0, 99, "A99", "Caf\u00e9 \u20ac", "A99 Caf\u00e9 \u20ac"},
+        {1, 0, "B00", "First of B", "B00 First of B"},
+        {1, 99, "B99", "   Last", "B99    Last"},
+    };
+    for (const Expected& e : expected) {
+        const SequencerProgram& combi = names.combinationBanks[e.bank].programs[e.n];
+        EXPECT_EQ(combi.number, e.number);
+        EXPECT_EQ(combi.name, e.name) << e.number;
+        EXPECT_EQ(combi.entry, e.entry) << e.number;
+    }
+}
+
+TEST(SequencerNames, ModeChangeMessages) {
+    EXPECT_EQ(modeChangeMessage(0, kCombinationMode),
+              (ModeChangeMessage{0xF0, 0x42, 0x30, 0x35, 0x4E, 0x00, 0x00, 0xF7}));
+    EXPECT_EQ(modeChangeMessage(15, kProgramMode),
+              (ModeChangeMessage{0xF0, 0x42, 0x3F, 0x35, 0x4E, 0x02, 0x00, 0xF7}));
+}
+
 TEST(SequencerNames, ADrumProgramPlaysTheNoteNameListOfItsKit) {
     BankDescription bank;
     const std::pair<std::uint8_t, const char*> kits[] = {

@@ -52,6 +52,17 @@ BankDescription edgesBank() {
                                         static_cast<std::uint8_t>(24 + e)});
     }
     // Kit B2 stays empty: its one line is key 0 with "No Assign ".
+
+    // Combination names follow the rules of program names.
+    for (std::size_t c = 0; c < kCombinations; ++c) bank.combinations[c] = "Combi";
+    bank.combinations[0] = "Piano&Str ";
+    bank.combinations[1] = "";  // all blank: shown by its label
+    bank.combinations[2] = "<\"Tab\t'>\x7f&";
+    bank.combinations[3] = "Caf\xe9 \x80\xff\x81\xa0\x9b";
+    bank.combinations[4] = "a=b [x];//";
+    bank.combinations[99] = "Last of A ";
+    bank.combinations[100] = "First of B";
+    bank.combinations[199] = std::string("\0End\r\n", 6);
     return bank;
 }
 
