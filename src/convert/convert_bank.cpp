@@ -15,10 +15,28 @@ namespace tavrin {
 namespace {
 
 // The base name tavrin forms when it is given the stem in the bank's own
-// directory: a to z in upper case.
+// directory: a to z in upper case. tavrin refuses a name with a character
+// that would break the lines of the .ins file; here any name is taken, so
+// those characters are written as ones the file can hold: "[" and "]",
+// which open and close a section's name, as "(" and ")", the "=" that
+// ends a line's key as "-", and a control character (a line end) as a
+// blank, as in the names of the bank.
 std::string baseNameOf(std::string_view stem) {
     std::string base(stem);
-    for (char& c : base) c = asciiUpper(c);
+    for (char& c : base) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '[') {
+            c = '(';
+        } else if (c == ']') {
+            c = ')';
+        } else if (c == '=') {
+            c = '-';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            c = ' ';
+        } else {
+            c = asciiUpper(c);
+        }
+    }
     return base;
 }
 

@@ -65,7 +65,7 @@ bool Parser::longOption(const std::string& argument) {
 
     const bool takesValue = name == "--format" || name == "--output-dir";
     const bool flag = name == "--help" || name == "--version" || name == "--quiet" ||
-                      name == "--verbose";
+                      name == "--verbose" || name == "--recursive";
     if (!takesValue && !flag) return settle(CommandAction::UsageError, "unknown option " + name);
     if (flag && attached) return settle(CommandAction::UsageError, "option " + name + " takes no value");
 
@@ -77,6 +77,10 @@ bool Parser::longOption(const std::string& argument) {
     }
     if (name == "--verbose") {
         line_.options.verbosity = Verbosity::Verbose;
+        return true;
+    }
+    if (name == "--recursive") {
+        line_.options.recursive = true;
         return true;
     }
     const std::optional<std::string> value = valueOf(name, attached);
@@ -93,6 +97,7 @@ bool Parser::shortOptions(const std::string& argument) {
         case 'V': return settle(CommandAction::Version);
         case 'q': line_.options.verbosity = Verbosity::Quiet; break;
         case 'v': line_.options.verbosity = Verbosity::Verbose; break;
+        case 'r': line_.options.recursive = true; break;
         case 'f':
         case 'o': {
             std::optional<std::string> attached;
@@ -161,13 +166,16 @@ std::string helpText() {
            "Performer and Pro Tools; a bank file (.reabank) and note name maps (.txt)\n"
            "for REAPER; the instrument definition file (.ins) that tavrin writes.\n"
            "\n"
-           "A BANK is named with or without .pcg, its letters in any case. Each file is\n"
-           "named after the bank file and written beside it.\n"
+           "A BANK is named with or without .pcg, its letters in any case, or is a\n"
+           "directory: every bank file in it is converted. Each file is named after\n"
+           "the bank file and written beside it.\n"
            "\n"
            "Options:\n"
            "  -f, --format FORMAT   midnam (the default), reaper, ins or all; several\n"
            "                        formats separated by commas or in repeated options\n"
-           "  -o, --output-dir DIR  write the files into DIR instead of beside each bank\n"
+           "  -o, --output-dir DIR  write the files into DIR instead of beside each bank;\n"
+           "                        DIR and its missing parents are made\n"
+           "  -r, --recursive       convert the banks in a directory's subdirectories too\n"
            "  -q, --quiet           print nothing but problems\n"
            "  -v, --verbose         also print the bank file found for each BANK\n"
            "  -h, --help            print this help and end\n"

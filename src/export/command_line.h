@@ -20,6 +20,7 @@ struct ExportOptions {
     OutputFormats formats;                      // a MIDI Name Document when none is chosen
     std::optional<std::string> outputDirectory; // beside each bank when none is given
     Verbosity verbosity = Verbosity::Normal;
+    bool recursive = false;  // a directory's subdirectories too
     std::vector<std::string> banks;
 };
 

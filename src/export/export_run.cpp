@@ -57,6 +57,26 @@ std::string joined(const std::string& directory, std::string_view name, bool dri
     return path + std::string(name);
 }
 
+// A line of the report with the control characters of a path (a line
+// feed in a file name) made visible as \xhh, so that each report stays
+// one line whatever the names hold.
+std::string visible(std::string_view line) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // What went wrong with a bank, as the line that tells it; none when every
 // file of the bank was written.
 using Problem = std::optional<std::string>;
@@ -65,10 +85,11 @@ std::string problem(std::string_view bank, std::string_view what) {
     return std::string(bank) + ": " + std::string(what);
 }
 
-// A bank found and opened: the path with each component as it is on disk.
-struct OpenBank {
+// What a BANK argument names: a bank file, found and opened, with each
+// component of its path as it is on disk; or a directory of banks.
+struct Located {
     std::string path;
-    std::unique_ptr<InputFile> file;
+    std::unique_ptr<InputFile> file;  // empty for a directory
 };
 
 class ExportRun {
@@ -77,21 +98,50 @@ public:
               ExportReports& reports)
         : files_(files), options_(options), date_(std::move(date)), reports_(reports) {}
 
-    // Converts one bank, telling each file written as it goes.
-    Problem convert(const std::string& argument);
+    // Makes the output directory and its missing parents.
+    Problem prepareOutputDirectory();
+
+    // Converts the banks an argument names: one bank file, or every bank
+    // file of a directory. Tells each file written and each problem.
+    void convertArgument(const std::string& argument);
+
+    std::size_t banks() const { return banks_; }
+    std::size_t failed() const { return failed_; }
+    // The first failure to write to standard output, if any.
+    const std::optional<Failure>& outputFailure() const { return outputFailure_; }
+
+    void output(std::string_view line);
+    void report(const std::string& line);
+    // Counts a bank, and tells its problem if it has one.
+    void tell(Problem bankProblem);
 
 private:
-    Problem locate(const std::string& argument, OpenBank& bank);
-    Problem read(const OpenBank& bank, std::vector<std::uint8_t>& bytes);
+    Problem locate(const std::string& argument, Located& found);
+    Problem convertFile(const std::string& bankPath, InputFile& file);
+    void convertDirectory(const std::string& argument, const std::string& directory);
+    bool convertDirectoryBanks(const std::string& directory, std::vector<FileIdentity>& visiting);
+    Problem read(const std::string& bankPath, InputFile& file, std::vector<std::uint8_t>& bytes);
     Problem write(const std::string& bankPath, const std::string& target, const std::string& bytes);
     bool isDirectory(const std::string& path);
+    bool alreadyWritten(const std::string& target);
 
     FileSystem& files_;
     const ExportOptions& options_;
     std::string date_;
     ExportReports& reports_;
-    std::set<std::string> written_;  // every file written in this run
+    std::set<std::string> writtenNames_;       // every file written in this run
+    std::set<FileIdentity> writtenFiles_;      // and the files those names lead to
+    std::size_t banks_ = 0;
+    std::size_t failed_ = 0;
+    std::optional<Failure> outputFailure_;
 };
+
+void ExportRun::output(std::string_view line) {
+    const Status status = reports_.output(visible(line));
+    if (!status.ok() && !outputFailure_) outputFailure_ = status.failure();
+}
+
+void ExportRun::report(const std::string& line) { reports_.problem(visible(line)); }
 
 bool ExportRun::isDirectory(const std::string& path) {
     std::vector<std::string> names;
@@ -99,12 +149,46 @@ bool ExportRun::isDirectory(const std::string& path) {
     return files_.listDirectory(path, names, listed).ok() && listed;
 }
 
+// A target written before in this run, under this name or, on a file
+// system that folds case or knows other names for a file, under another.
+bool ExportRun::alreadyWritten(const std::string& target) {
+    if (writtenNames_.count(target) != 0) return true;
+    if (writtenFiles_.empty()) return false;
+    const std::optional<FileIdentity> identity = files_.identify(target);
+    return identity && writtenFiles_.count(*identity) != 0;
+}
+
+Problem ExportRun::prepareOutputDirectory() {
+    if (!options_.outputDirectory) return std::nullopt;
+    const std::string& directory = *options_.outputDirectory;
+    // Each directory from the top down, "a", "a/b", "a/b/c", after the
+    // drive or network share the path starts on, as "mkdir -p" makes them.
+    const std::size_t volume = volumeLength(directory, files_.hasDriveDesignators());
+    bool madeAny = false;
+    for (std::size_t end = volume; end < directory.size();) {
+        end = std::find_if(directory.begin() + static_cast<std::ptrdiff_t>(end) + 1, directory.end(),
+                           isPathSeparator) -
+              directory.begin();
+        if (isPathSeparator(directory[end - 1])) continue;  // "a//b", or the root
+        bool made = false;
+        const Status status = files_.makeDirectory(directory.substr(0, end), made);
+        if (!status.ok()) {
+            return problem(directory, "cannot make the output directory: " +
+                                          reason(status.failure(), FileRole::Output));
+        }
+        madeAny = madeAny || made;
+    }
+    if (madeAny && options_.verbosity != Verbosity::Quiet) output("made directory " + directory);
+    return std::nullopt;
+}
+
 // The bank is named with or without ".pcg": "bank" is bank.pcg where there
-// is one, else a file named bank itself.
-Problem ExportRun::locate(const std::string& argument, OpenBank& bank) {
+// is such a file, else bank itself: a file, or a directory of banks.
+Problem ExportRun::locate(const std::string& argument, Located& found) {
     std::vector<std::string> candidates;
     if (!endsWithExtension(argument)) candidates.push_back(argument + ".pcg");
     candidates.push_back(argument);
+    std::string directoryFound;  // a directory of a candidate's name
     for (const std::string& candidate : candidates) {
         FoundPaths paths;
         Status status = findPaths(files_, candidate, candidate, paths);
@@ -114,36 +198,45 @@ Problem ExportRun::locate(const std::string& argument, OpenBank& bank) {
             return problem(argument, "cannot look for it: " + reason(status.failure(), FileRole::Bank));
         }
         if (!paths.bankFound) continue;
-        status = files_.openForReading(paths.bank, bank.file);
+        status = files_.openForReading(paths.bank, found.file);
         if (!status.ok()) {
-            if (isDirectory(paths.bank)) return problem(paths.bank, "a directory, not a bank file");
+            // A directory named like a bank file hides no file of the plain name.
+            if (isDirectory(paths.bank)) {
+                if (directoryFound.empty()) directoryFound = paths.bank;
+                continue;
+            }
             return problem(paths.bank, "cannot open it: " + reason(status.failure(), FileRole::Bank));
         }
-        if (bank.file == nullptr) continue;
-        bank.path = paths.bank;
+        if (found.file == nullptr) continue;
+        found.path = paths.bank;
         return std::nullopt;
     }
-    if (isDirectory(argument)) return problem(argument, "a directory, not a bank file");
+    // The argument itself is a directory: its banks are converted.
+    if (isDirectory(argument)) {
+        found.path = argument;
+        return std::nullopt;
+    }
+    if (!directoryFound.empty()) return problem(directoryFound, "a directory, not a bank file");
     return problem(argument, "no such bank file");
 }
 
 // Reads the places of the bank that a conversion needs, however large the file.
-Problem ExportRun::read(const OpenBank& bank, std::vector<std::uint8_t>& bytes) {
-    bytes.assign(static_cast<std::size_t>(std::min(bank.file->length(), kBankExtent)), 0);
+Problem ExportRun::read(const std::string& bankPath, InputFile& file,
+                        std::vector<std::uint8_t>& bytes) {
+    bytes.assign(static_cast<std::size_t>(std::min(file.length(), kBankExtent)), 0);
     std::size_t done = 0;
     while (done < bytes.size()) {
         std::size_t got = 0;
-        const Status status =
-            bank.file->readAt(done, std::span(bytes).subspan(done), got);
+        const Status status = file.readAt(done, std::span(bytes).subspan(done), got);
         if (!status.ok())
-            return problem(bank.path, "cannot read it: " + reason(status.failure(), FileRole::Bank));
+            return problem(bankPath, "cannot read it: " + reason(status.failure(), FileRole::Bank));
         if (got == 0) break;  // the file became shorter since it was opened
         done += std::min(got, bytes.size() - done);
     }
     bytes.resize(done);
-    const Status status = bank.file->close();
+    const Status status = file.close();
     if (!status.ok())
-        return problem(bank.path, "cannot read it: " + reason(status.failure(), FileRole::Bank));
+        return problem(bankPath, "cannot read it: " + reason(status.failure(), FileRole::Bank));
     return std::nullopt;
 }
 
@@ -151,7 +244,7 @@ Problem ExportRun::read(const OpenBank& bank, std::vector<std::uint8_t>& bytes) 
 // only when it is complete and on the disk: a failure leaves no file behind
 // and an old file as it was.
 Problem ExportRun::write(const std::string& bankPath, const std::string& target,
-                      const std::string& bytes) {
+                         const std::string& bytes) {
     const auto failed = [&](const Status& status) -> Problem {
         std::string why = reason(status.failure(), FileRole::Output);
         if (status.failure().message == FailureMessage::AccessError && isDirectory(target))
@@ -170,62 +263,144 @@ Problem ExportRun::write(const std::string& bankPath, const std::string& target,
     if (status.ok()) status = file->replaceTarget();
     if (status.ok()) status = file->syncDirectory();
     if (!status.ok()) return failed(status);
-    written_.insert(target);
-    if (options_.verbosity != Verbosity::Quiet) reports_.output(target);
+    writtenNames_.insert(target);
+    if (const std::optional<FileIdentity> identity = files_.identify(target))
+        writtenFiles_.insert(*identity);
+    if (options_.verbosity != Verbosity::Quiet) output(target);
     return std::nullopt;
 }
 
-Problem ExportRun::convert(const std::string& argument) {
-    OpenBank bank;
-    if (Problem failed = locate(argument, bank)) return failed;
-    if (options_.verbosity == Verbosity::Verbose) reports_.output("reading " + bank.path);
-    if (bank.file->length() == 0) return problem(bank.path, "the bank file is empty");
+Problem ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
+    if (options_.verbosity == Verbosity::Verbose) output("reading " + bankPath);
+    if (file.length() == 0) return problem(bankPath, "the bank file is empty");
     std::vector<std::uint8_t> bytes;
-    if (Problem failed = read(bank, bytes)) return failed;
+    if (Problem failed = read(bankPath, file, bytes)) return failed;
 
     // The stem: the bank file's name as it is on disk, without ".pcg".
-    const std::string_view onDisk = pathComponents(bank.path).back();
+    const std::string_view onDisk = pathComponents(bankPath).back();
     std::string_view stem = onDisk;
     if (endsWithExtension(onDisk) && onDisk.size() > kExtension.size())
         stem.remove_suffix(kExtension.size());
 
     const Conversion conversion = convertBank(bytes, stem, options_.formats, date_);
-    if (conversion.problem == BankProblem::Empty) return problem(bank.path, "the bank file is empty");
+    if (conversion.problem == BankProblem::Empty) return problem(bankPath, "the bank file is empty");
     if (conversion.problem == BankProblem::WrongKind) {
-        return problem(bank.path,
+        return problem(bankPath,
                        "not a Korg X3 bank file (it begins with " + fileKindText(bytes) + ")");
     }
 
-    const std::string directory =
-        options_.outputDirectory ? *options_.outputDirectory
-                                 : bank.path.substr(0, bank.path.size() - onDisk.size());
+    const std::string directory = options_.outputDirectory
+                                      ? *options_.outputDirectory
+                                      : bankPath.substr(0, bankPath.size() - onDisk.size());
     std::vector<std::string> targets;
-    for (const ConvertedFile& file : conversion.files) {
-        targets.push_back(joined(directory, file.name, files_.hasDriveDesignators()));
-        if (written_.count(targets.back()) != 0) {
-            return problem(bank.path,
+    for (const ConvertedFile& converted : conversion.files) {
+        targets.push_back(joined(directory, converted.name, files_.hasDriveDesignators()));
+        if (alreadyWritten(targets.back())) {
+            return problem(bankPath,
                            "not converted: " + targets.back() + " was already written in this run");
         }
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (Problem failed = write(bank.path, targets[i], conversion.files[i].bytes)) return failed;
+        if (Problem failed = write(bankPath, targets[i], conversion.files[i].bytes)) return failed;
     }
     return std::nullopt;
+}
+
+void ExportRun::tell(Problem bankProblem) {
+    ++banks_;
+    if (bankProblem) {
+        report(*bankProblem);
+        ++failed_;
+    }
+}
+
+// The bank files directly in a directory, in byte order of their names,
+// and with --recursive those of its subdirectories, each where it comes in
+// that order. Tells whether any bank file was found.
+bool ExportRun::convertDirectoryBanks(const std::string& directory,
+                                      std::vector<FileIdentity>& visiting) {
+    std::vector<std::string> names;
+    bool listed = false;
+    const Status status = files_.listDirectory(directory, names, listed);
+    if (!status.ok() || !listed) {
+        tell(problem(directory, "cannot list it: " +
+                                    (status.ok() ? std::string("no permission to read it")
+                                                 : reason(status.failure(), FileRole::Bank))));
+        return true;
+    }
+    std::sort(names.begin(), names.end());
+    bool found = false;
+    for (const std::string& name : names) {
+        const std::string path = joined(directory, name, files_.hasDriveDesignators());
+        if (options_.recursive && isDirectory(path)) {
+            // A link back to a directory being listed would never end.
+            const std::optional<FileIdentity> identity = files_.identify(path);
+            if (identity && std::find(visiting.begin(), visiting.end(), *identity) != visiting.end())
+                continue;
+            if (identity) visiting.push_back(*identity);
+            found = convertDirectoryBanks(path, visiting) || found;
+            if (identity) visiting.pop_back();
+            continue;
+        }
+        if (!endsWithExtension(name) || name.size() == kExtension.size()) continue;
+        std::unique_ptr<InputFile> file;
+        Problem bankProblem;
+        const Status opened = files_.openForReading(path, file);
+        if (!opened.ok()) {
+            if (isDirectory(path)) continue;  // a directory named like a bank file
+            bankProblem = problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank));
+        } else if (file == nullptr) {
+            continue;  // gone since the listing
+        } else {
+            bankProblem = convertFile(path, *file);
+        }
+        found = true;
+        tell(std::move(bankProblem));
+    }
+    return found;
+}
+
+void ExportRun::convertDirectory(const std::string& argument, const std::string& directory) {
+    std::vector<FileIdentity> visiting;
+    if (const std::optional<FileIdentity> identity = files_.identify(directory))
+        visiting.push_back(*identity);
+    if (!convertDirectoryBanks(directory, visiting)) {
+        tell(problem(argument, options_.recursive ? "no bank file in this directory or below"
+                                                  : "no bank file in this directory"));
+    }
+}
+
+void ExportRun::convertArgument(const std::string& argument) {
+    Located found;
+    if (Problem failed = locate(argument, found)) return tell(std::move(failed));
+    if (found.file == nullptr) return convertDirectory(argument, found.path);
+    tell(convertFile(found.path, *found.file));
 }
 
 }  // namespace
 
 int runExport(std::span<const std::string> arguments, FileSystem& files, Clock& clock,
               ExportReports& reports) {
+    std::optional<Failure> outputFailure;
     const auto lines = [&](const std::string& text) {
         std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-            reports.output(std::string_view(text).substr(start, end - start));
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const Status status = reports.output(std::string_view(text).substr(start, end - start));
+            if (!status.ok() && !outputFailure) outputFailure = status.failure();
+        }
+    };
+    // Output that did not reach its destination is a failure of the run,
+    // told on standard error as the tools of today tell it.
+    const auto ended = [&](int status, int failedOutputStatus) {
+        if (!outputFailure) return status;
+        reports.problem(std::string(kProgram) + ": cannot write to standard output: " +
+                        reason(*outputFailure, FileRole::Output));
+        return std::max(status, failedOutputStatus);
     };
     const CommandLine line = parseCommandLine(arguments);
     switch (line.action) {
-    case CommandAction::Help: lines(helpText()); return kExportDone;
-    case CommandAction::Version: lines(versionText()); return kExportDone;
+    case CommandAction::Help: lines(helpText()); return ended(kExportDone, kExportUsage);
+    case CommandAction::Version: lines(versionText()); return ended(kExportDone, kExportUsage);
     case CommandAction::UsageError:
         reports.problem(std::string(kProgram) + ": " + line.problem + " (see " +
                         std::string(kProgram) + " --help)");
@@ -234,26 +409,25 @@ int runExport(std::span<const std::string> arguments, FileSystem& files, Clock& 
     }
 
     ExportRun run(files, line.options, dateText(runDate(clock)), reports);
-    // Every problem is told here, one line each.
-    std::size_t failed = 0;
+    if (Problem failed = run.prepareOutputDirectory()) {
+        run.report(*failed);
+        return kExportBankFailed;
+    }
+    // Every problem is told as it arises, one line each.
     for (const std::string& argument : line.options.banks) {
-        Problem bankProblem;
         try {
-            bankProblem = run.convert(argument);
+            run.convertArgument(argument);
         } catch (const std::bad_alloc&) {
-            bankProblem = problem(argument, "out of memory");
-        }
-        if (bankProblem) {
-            reports.problem(*bankProblem);
-            ++failed;
+            run.tell(problem(argument, "out of memory"));
         }
     }
     if (line.options.verbosity == Verbosity::Verbose) {
-        const std::size_t banks = line.options.banks.size();
-        reports.output(std::to_string(banks - failed) + " of " + std::to_string(banks) +
-                       (banks == 1 ? " bank" : " banks") + " converted");
+        const std::size_t banks = run.banks();
+        run.output(std::to_string(banks - run.failed()) + " of " + std::to_string(banks) +
+                   (banks == 1 ? " bank" : " banks") + " converted");
     }
-    return failed == 0 ? kExportDone : kExportBankFailed;
+    outputFailure = run.outputFailure();
+    return ended(run.failed() == 0 ? kExportDone : kExportBankFailed, kExportBankFailed);
 }
 
 }  // namespace tavrin

@@ -13,8 +13,9 @@ namespace tavrin {
 class ExportReports {
 public:
     virtual ~ExportReports() = default;
-    // Standard output: the files written, help, version.
-    virtual void output(std::string_view line) = 0;
+    // Standard output: the files written, help, version. Fails when the
+    // line did not reach its destination.
+    virtual Status output(std::string_view line) = 0;
     // Standard error: one line per problem.
     virtual void problem(std::string_view line) = 0;
 };
@@ -25,9 +26,10 @@ constexpr int kExportUsage = 2;       // the command line was wrong
 
 // The whole run for the arguments after the program's name: finds each bank
 // as tavrin does (with or without ".pcg", letters in any case in every
-// directory), converts it and writes its files atomically, beside the bank
-// or into the output directory. A bank that fails is reported and the run
-// goes on with the next. Returns the exit status.
+// directory), or every bank of a directory, converts it and writes its
+// files atomically, beside the bank or into the output directory. A bank
+// that fails is reported and the run goes on with the next. Returns the
+// exit status.
 int runExport(std::span<const std::string> arguments, FileSystem& files, Clock& clock,
               ExportReports& reports);
 

@@ -13,8 +13,8 @@ class HostReports final : public tavrin::ExportReports {
 public:
     explicit HostReports(tavrin::Terminal& terminal) : terminal_(terminal) {}
 
-    void output(std::string_view line) override {
-        terminal_.write(std::string(line) + std::string(terminal_.lineEnd()));
+    tavrin::Status output(std::string_view line) override {
+        return terminal_.write(std::string(line) + std::string(terminal_.lineEnd()));
     }
     void problem(std::string_view line) override {
         tavrin::writeStandardError(std::string(line) + std::string(terminal_.lineEnd()));

@@ -16,9 +16,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string joinPath(const std::string& directory, std::string_view name) {
+// directory/name, and "C:name" in the current directory of a drive where the
+// system has drives: elsewhere a ':' is a letter like any other.
+std::string joinPath(const std::string& directory, std::string_view name, bool driveDesignators) {
     std::string path = directory;
-    if (!path.empty() && path.back() != '/' && path.back() != ':') path += '/';
+    const bool bareDrive = driveDesignatorLength(path, driveDesignators) == path.size();
+    if (!path.empty() && path.back() != '/' && !bareDrive) path += '/';
     path += name;
     return path;
 }
@@ -50,7 +53,8 @@ Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view
     // The search starts in the current directory, at the root, on a drive
     // ("C:" for its current directory, "C:/" for its root) or on a network
     // share ("\\server\share/"), whose name is taken as typed.
-    const std::size_t volume = volumeLength(inputPath, files.hasDriveDesignators());
+    const bool drives = files.hasDriveDesignators();
+    const std::size_t volume = volumeLength(inputPath, drives);
     std::string directory(inputPath.substr(0, volume));
     std::string_view rest = inputPath.substr(volume);
     if (!rest.empty() && isPathSeparator(rest.front())) directory += '/';
@@ -64,22 +68,22 @@ Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view
     for (const std::string_view component : components) {
         if (component.empty()) continue;
         if (component == "." || component == "..") {
-            directory = joinPath(directory, component);
+            directory = joinPath(directory, component, drives);
             continue;
         }
         Status status = listOrKeepTyped(files, directory, names, unlisted);
         if (!status.ok()) return status;
         std::string onDisk = unlisted ? std::string(component) : matchName(names, component);
         if (onDisk.empty()) return Status(FailureMessage::PathNotFound, Operation::FindPath);
-        directory = joinPath(directory, onDisk);
+        directory = joinPath(directory, onDisk, drives);
     }
 
     Status status = listOrKeepTyped(files, directory, names, unlisted);
     if (!status.ok()) return status;
     if (unlisted) {
         found.bankFound = true;
-        found.bank = joinPath(directory, bankName);
-        found.output = joinPath(directory, outputName);
+        found.bank = joinPath(directory, bankName, drives);
+        found.output = joinPath(directory, outputName, drives);
         return {};
     }
     const std::string bankOnDisk = matchName(names, bankName);
@@ -90,8 +94,8 @@ Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view
         outputOnDisk = bankOnDisk.substr(0, bankOnDisk.size() - 4) + ".ins";
     }
     found.bankFound = true;
-    found.bank = joinPath(directory, bankOnDisk);
-    found.output = joinPath(directory, outputOnDisk);
+    found.bank = joinPath(directory, bankOnDisk, drives);
+    found.output = joinPath(directory, outputOnDisk, drives);
     return {};
 }
 

@@ -38,6 +38,7 @@ enum class Operation : std::uint16_t {
     ReplaceOutput = 0x000C,
     Memory = 0x000D,
     SyncDirectory = 0x000E,
+    MakeDirectory = 0x000F,  // tavrin-export's output directory; tavrin makes none
 };
 
 // Which file an error concerns; running out of file handles reads

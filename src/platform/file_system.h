@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,15 @@ public:
     virtual Status syncDirectory() = 0;
 };
 
+// Which file a name leads to, as the file system resolves names: on a file
+// system that folds case (Windows, macOS, a FAT stick) "X.midnam" and
+// "x.midnam" are one file and so have one identity.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
 // The file operations of a run, behind one interface so that tests can make
 // any of them fail.
 class FileSystem {
@@ -74,6 +84,15 @@ public:
     // permission for anyone, the DOS read-only attribute) is refused whoever
     // runs the program.
     virtual Status checkReplaceable(const std::string& path) = 0;
+
+    // The identity of the file a path names; none when there is no such file
+    // or the system cannot tell (whatever keeps it from telling shows when
+    // the file is written).
+    virtual std::optional<FileIdentity> identify(const std::string& path) = 0;
+
+    // Makes a directory in one that exists; made tells whether it was made
+    // or was there already. A file in the way is no such directory.
+    virtual Status makeDirectory(const std::string& path, bool& made) = 0;
 
     // Creates the temporary file that is to become target, in target's directory.
     virtual Status createOutput(const std::string& target,

@@ -11,6 +11,7 @@
 #include "platform/error_map_posix.h"
 #include "platform/host.h"
 #include "platform/pending_output_posix.h"
+#include "platform/temporary_name.h"
 
 namespace tavrin {
 namespace {
@@ -97,8 +98,10 @@ public:
     ~PosixOutputFile() override {
         if (fd_ >= 0) ::close(fd_);
         if (!replaced_) {
-            setPendingOutput(nullptr);
+            // Removed before its name is forgotten: an ending signal in
+            // between then finds the name and removes it (again, harmlessly).
             ::unlink(temporary_.c_str());
+            setPendingOutput(nullptr);
         }
     }
 
@@ -193,6 +196,8 @@ mode_t outputMode(const std::string& target) {
 
 void setPendingOutput(const char* temporaryPath) { pendingOutput.store(temporaryPath); }
 
+const char* pendingOutputPath() { return pendingOutput.load(); }
+
 void removePendingOutput() {
     if (const char* path = pendingOutput.exchange(nullptr)) ::unlink(path);
 }
@@ -286,10 +291,29 @@ Status HostFileSystem::checkReplaceable(const std::string& path) {
     return {};
 }
 
+Status HostFileSystem::makeDirectory(const std::string& path, bool& made) {
+    made = false;
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        made = true;
+        return {};
+    }
+    if (errno != EEXIST) return outputError(Operation::MakeDirectory);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return outputError(Operation::MakeDirectory);
+    if (!S_ISDIR(info.st_mode)) return Status(FailureMessage::PathNotFound, Operation::MakeDirectory);
+    return {};
+}
+
+std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 Status HostFileSystem::createOutput(const std::string& target,
                                      std::unique_ptr<OutputFile>& file) {
     file.reset();
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = temporaryStem(target) + "XXXXXX";
     const EndingSignalsHeld held;
     armOutputRemoval();
     const int fd = ::mkstemp(temporary.data());

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/error_map_win32.h"
+#include "platform/temporary_name.h"
 
 namespace tavrin {
 namespace {
@@ -111,11 +112,12 @@ private:
 };
 
 // A name for the temporary output that no file has yet: the target's name
-// and six letters that change with the time, the process and each try.
+// (cut short where it must be) and six letters that change with the time,
+// the process and each try.
 std::string temporaryName(const std::string& target, unsigned attempt) {
     unsigned long long seed = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
                               (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ull);
-    std::string name = target + ".";
+    std::string name = temporaryStem(target);
     for (int i = 0; i < 6; ++i) {
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
         name += static_cast<char>('a' + (seed >> 59) % 26);
@@ -212,6 +214,39 @@ Status HostFileSystem::checkReplaceable(const std::string& path) {
     CloseHandle(handle);
     if (!onDisk) return Status(FailureMessage::AccessError, Operation::CheckOutput);
     return {};
+}
+
+Status HostFileSystem::makeDirectory(const std::string& path, bool& made) {
+    made = false;
+    if (CreateDirectoryA(path.c_str(), nullptr)) {
+        made = true;
+        return {};
+    }
+    const DWORD error = GetLastError();
+    // The root of a drive is there, but cannot be made.
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED)
+        return outputError(Operation::MakeDirectory);
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        SetLastError(error);
+        return outputError(Operation::MakeDirectory);
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Status(FailureMessage::PathNotFound, Operation::MakeDirectory);
+    return {};
+}
+
+std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
+    // Opened for no access at all, which any file and directory allows.
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 Status HostFileSystem::createOutput(const std::string& target,

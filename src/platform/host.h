@@ -19,12 +19,14 @@ public:
                          bool& listed) override;
     Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override;
     Status checkReplaceable(const std::string& path) override;
+    std::optional<FileIdentity> identify(const std::string& path) override;
+    Status makeDirectory(const std::string& path, bool& made) override;
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override;
 };
 
 class HostTerminal final : public Terminal {
 public:
-    void write(std::string_view bytes) override;
+    Status write(std::string_view bytes) override;
     std::string_view lineEnd() const override;
     bool isInteractive() override;
     void waitForKey() override;

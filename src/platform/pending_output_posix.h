@@ -7,6 +7,9 @@ namespace tavrin {
 // file is removed or has taken its target's place.
 void setPendingOutput(const char* temporaryPath);
 
+// The pending temporary output's path, or none.
+const char* pendingOutputPath();
+
 // Removes the pending temporary output; safe to call in a signal handler.
 void removePendingOutput();
 

@@ -10,8 +10,9 @@ namespace {
 
 extern "C" void removeOutputAndEnd(int signal) {
     removePendingOutput();
-    // The handler was reset to the default action on entry, and the signal
-    // stays blocked until the handler returns: it then ends the program.
+    // The handler was reset to the default action on entry, and the ending
+    // signals stay blocked until the handler returns: the raised one then
+    // ends the program.
     ::raise(signal);
 }
 
@@ -34,7 +35,11 @@ void armOutputRemoval() {
     struct sigaction end {};
     end.sa_handler = removeOutputAndEnd;
     end.sa_flags = SA_RESETHAND;
+    // Every ending signal waits while the handler runs: with SA_RESETHAND a
+    // second one of the same kind would otherwise end the program at once,
+    // before the file is removed.
     sigemptyset(&end.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&end.sa_mask, signal);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal the program was started ignoring (nohup) stays ignored.
         // The caller holds these signals back, so none can arrive while the

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/failure.h"
+
 namespace tavrin {
 
 // The console: standard output, and the keyboard behind standard input.
@@ -9,7 +11,9 @@ class Terminal {
 public:
     virtual ~Terminal() = default;
 
-    virtual void write(std::string_view bytes) = 0;
+    // Fails when not every byte reached standard output (a full disk, a
+    // closed pipe); the console of tavrin goes on regardless.
+    virtual Status write(std::string_view bytes) = 0;
 
     // What ends a console line on this system.
     virtual std::string_view lineEnd() const = 0;

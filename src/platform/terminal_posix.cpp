@@ -5,6 +5,7 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/error_map_posix.h"
 #include "platform/host.h"
 
 namespace tavrin {
@@ -24,13 +25,15 @@ extern "C" void restoreAndReraise(int signal) {
 
 }  // namespace
 
-void HostTerminal::write(std::string_view bytes) {
+Status HostTerminal::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // nowhere left to report to
+        if (n < 0) return Status(messageForErrno(errno, FileRole::Output), Operation::WriteOutput);
+        if (n == 0) return Status(FailureMessage::DeviceIoError, Operation::WriteOutput);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return {};
 }
 
 std::string_view HostTerminal::lineEnd() const { return "\n"; }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/error_map_win32.h"
+
 namespace tavrin {
 
 namespace {
@@ -11,7 +13,11 @@ namespace {
 // with the console's wide call, "b\xe4nk" shows as it does in Explorer.
 // Pieces of up to 256 bytes are converted on the stack, never splitting a
 // character of a double-byte code page, so that writing needs no memory.
-void writeToConsole(HANDLE console, std::string_view bytes) {
+Status writeFailure() {
+    return Status(messageForWin32Error(GetLastError(), FileRole::Output), Operation::WriteOutput);
+}
+
+Status writeToConsole(HANDLE console, std::string_view bytes) {
     constexpr std::size_t kPiece = 256;
     while (!bytes.empty()) {
         std::size_t length = 0;
@@ -25,28 +31,27 @@ void writeToConsole(HANDLE console, std::string_view bytes) {
                                               wide, static_cast<int>(kPiece));
         DWORD written = 0;
         if (count <= 0 || !WriteConsoleW(console, wide, static_cast<DWORD>(count), &written, nullptr))
-            return;  // nowhere left to report to
+            return writeFailure();
         bytes.remove_prefix(length);
     }
+    return {};
 }
 
 }  // namespace
 
-void HostTerminal::write(std::string_view bytes) {
+Status HostTerminal::write(std::string_view bytes) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     // Redirected output gets the bytes as they are.
     DWORD mode = 0;
-    if (GetConsoleMode(output, &mode)) {
-        writeToConsole(output, bytes);
-        return;
-    }
+    if (GetConsoleMode(output, &mode)) return writeToConsole(output, bytes);
     while (!bytes.empty()) {
         DWORD written = 0;
-        if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written == 0)
-            return;  // nowhere left to report to
+        if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+            return writeFailure();
+        if (written == 0) return Status(FailureMessage::DeviceIoError, Operation::WriteOutput);
         bytes.remove_prefix(written);
     }
+    return {};
 }
 
 std::string_view HostTerminal::lineEnd() const { return "\r\n"; }

@@ -67,6 +67,9 @@ std::optional<Block> readBlock(std::span<const std::uint8_t> bytes, std::size_t 
 // gives UTC there, so none is given here.
 bool wellFormed(const Block& block) {
     if (block.typeCount == 0) return false;
+    // Each type has at most one indicator of each kind.
+    if (block.standardWallCount > block.typeCount || block.utLocalCount > block.typeCount)
+        return false;
     for (std::size_t i = 0; i < block.transitionCount; ++i) {
         if (block.typeAfter(i) >= block.typeCount) return false;
     }
@@ -77,12 +80,15 @@ bool wellFormed(const Block& block) {
     return true;
 }
 
-// The rule line that ends a file of version 2 on: "\n", a TZ string, "\n".
-std::string_view ruleLine(std::span<const std::uint8_t> rest) {
-    if (rest.empty() || rest[0] != '\n') return {};
+// The rule line that ends a file of version 2 on and is all that follows
+// the second block: "\n", a TZ string, "\n". None for a file that lacks it
+// or has more after it.
+std::optional<std::string_view> ruleLine(std::span<const std::uint8_t> rest) {
+    if (rest.empty() || rest[0] != '\n') return std::nullopt;
     const auto end = std::find(rest.begin() + 1, rest.end(), '\n');
-    if (end == rest.end()) return {};
-    return {reinterpret_cast<const char*>(rest.data()) + 1, static_cast<std::size_t>(end - rest.begin() - 1)};
+    if (end == rest.end() || end + 1 != rest.end()) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(rest.data()) + 1,
+                            static_cast<std::size_t>(end - rest.begin() - 1));
 }
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -126,6 +132,10 @@ std::optional<std::int32_t> zoneOffsetAt(std::span<const std::uint8_t> file, std
     std::optional<Block> block = readBlock(file, 4);
     if (block && block->version != 0) block = readBlock(block->rest, 8);
     if (!block || block->leapCount != 0 || !wellFormed(*block)) return std::nullopt;
+    // A file of version 2 on ends with its rule line and nothing else.
+    const std::optional<std::string_view> rule =
+        block->timeSize == 8 ? ruleLine(block->rest) : std::string_view();
+    if (!rule) return std::nullopt;
 
     const std::size_t transitions = block->transitionCount;
     std::size_t type = 0;
@@ -137,7 +147,7 @@ std::optional<std::int32_t> zoneOffsetAt(std::span<const std::uint8_t> file, std
     } else if (moment >= block->transition(transitions - 1)) {
         // After the second block the rule at the file's end decides the
         // years after the table; without it the last type holds on.
-        if (block->timeSize == 8) return standardTimeOffset(ruleLine(block->rest));
+        if (block->timeSize == 8) return standardTimeOffset(*rule);
         type = block->typeAfter(transitions - 1);
     } else {
         // transition(low) <= moment < transition(high)

@@ -9,15 +9,17 @@ void Console::put(std::initializer_list<std::string_view> pieces, bool endLine) 
     const std::string_view end = terminal_.lineEnd();
 
     // Gathered on the stack: a failure report is printed even when memory
-    // has run out. What does not fit goes out first.
+    // has run out. What does not fit goes out first. A console that cannot
+    // be written to is given up silently, as there is nowhere left to
+    // report to.
     std::array<char, 2 * kWidth> gathered;
     std::size_t length = 0;
     const auto add = [&](std::string_view text) {
         if (text.size() > gathered.size() - length) {
-            if (length > 0) terminal_.write(std::string_view(gathered.data(), length));
+            if (length > 0) (void)terminal_.write(std::string_view(gathered.data(), length));
             length = 0;
             if (text.size() > gathered.size()) {
-                terminal_.write(text);
+                (void)terminal_.write(text);
                 return;
             }
         }
@@ -37,7 +39,7 @@ void Console::put(std::initializer_list<std::string_view> pieces, bool endLine) 
         add(end);
         column_ = 0;
     }
-    if (length > 0) terminal_.write(std::string_view(gathered.data(), length));
+    if (length > 0) (void)terminal_.write(std::string_view(gathered.data(), length));
 }
 
 }  // namespace tavrin

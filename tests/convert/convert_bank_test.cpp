@@ -106,6 +106,40 @@ TEST(ConvertBank, TheBaseNameUpperCasesOnlyAToZ) {
     EXPECT_NE(conversion.files[0].bytes.find("\r\n[Korg X3 MY B\xc3\xa4NK-2 Bank A]\r\n"), std::string::npos);
 }
 
+// A name that tavrin would refuse still gives a file whose lines the
+// sequencer reads as they are meant: no section opened or closed, no key
+// ended and no line broken inside a name.
+TEST(ConvertBank, TheBaseNameHoldsNoCharacterThatBreaksALine) {
+    const std::vector<std::uint8_t> bank = bytesOf(bankBytes(BankDescription{}));
+    const std::pair<std::string, std::string> cases[] = {
+        {"a=b", "A-B"},
+        {"[x3]", "(X3)"},
+        {"line\nend", "LINE END"},
+        {"cr\r\x01\x1f\x7f", "CR    "},
+        {"semi;colon", "SEMI;COLON"},
+    };
+    for (const auto& [stem, base] : cases) {
+        SCOPED_TRACE(base);
+        const Conversion conversion = convertBank(bank, stem, {true, false, false}, kDate);
+        ASSERT_EQ(conversion.files.size(), 1u);
+        EXPECT_EQ(conversion.files[0].name, stem + ".ins");
+        const std::string& ins = conversion.files[0].bytes;
+        EXPECT_NE(ins.find("\r\n[Korg X3 " + base + " Bank A]\r\n"), std::string::npos);
+        EXPECT_NE(ins.find("\r\n[Korg X3 PCG " + base + "]\r\n"), std::string::npos);
+        EXPECT_NE(ins.find("\r\nPatch[1]=Korg X3 " + base + " Bank B\r\n"), std::string::npos);
+        std::size_t start = 0;
+        for (std::size_t end; (end = ins.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            const std::string line = ins.substr(start, end - start);
+            for (const char c : line)
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << line;
+            if (line.starts_with("[")) {
+                EXPECT_EQ(line.find_first_of("[]", 1), line.size() - 1) << line;
+            }
+        }
+        EXPECT_EQ(start, ins.size());
+    }
+}
+
 TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {
     const std::string full = bankBytes(BankDescription{});
     const std::vector<std::uint8_t> cut = bytesOf(full.substr(0, kBankExtent));

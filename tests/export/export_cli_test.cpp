@@ -93,15 +93,45 @@ const EndCase kEnds[] = {
      {"x3demo.midnam", "X3BANK.midnam"},
      {"floppy/bank: no such bank file",
       "wrong.pcg: not a Korg X3 bank file (it begins with KORG4)",
-      "sub: a directory, not a bank file", "empty.pcg: the bank file is empty"},
+      "sub: no bank file in this directory", "empty.pcg: the bank file is empty"},
      1,
      {"X3BANK.PCG", "X3BANK.midnam", "empty.pcg", "sub/", "wrong.pcg", "x3demo.midnam", "x3demo.pcg"}},
     {"every bank converted", {{"a.pcg", kBank}, {"b.pcg", kBank}}, {"a", "b.pcg"},
      {"a.midnam", "b.midnam"}, {}, 0, {"a.midnam", "a.pcg", "b.midnam", "b.pcg"}},
     {"a directory given with a slash", {{"sub/", ""}}, {"sub/"}, {},
-     {"sub/: a directory, not a bank file"}, 1, {"sub/"}},
+     {"sub/: no bank file in this directory"}, 1, {"sub/"}},
     {"a directory named like a bank", {{"bank.pcg/", ""}}, {"bank"}, {},
      {"bank.pcg: a directory, not a bank file"}, 1, {"bank.pcg/"}},
+    {"a directory named like a bank hides no file", {{"X.pcg/", ""}, {"X", kBank}}, {"X"},
+     {"X.midnam"}, {}, 0, {"X", "X.midnam", "X.pcg/"}},
+    {"a folder: its bank files in byte order, nothing below",
+     {{"f/", ""}, {"f/b.pcg", kBank}, {"f/B.PCG", kBank}, {"f/bad.Pcg", kWrongKind},
+      {"f/notes.txt", "not a bank"}, {"f/.pcg", kBank}, {"f/sub/", ""}, {"f/sub/c.pcg", kBank},
+      {"f/dir.pcg/", ""}},
+     {"f"},
+     {"f/B.midnam", "f/b.midnam"},
+     {"f/bad.Pcg: not a Korg X3 bank file (it begins with KORG4)"},
+     1,
+     {"f/", "f/.pcg", "f/B.PCG", "f/B.midnam", "f/b.midnam", "f/b.pcg", "f/bad.Pcg", "f/dir.pcg/",
+      "f/notes.txt", "f/sub/", "f/sub/c.pcg"}},
+    {"a folder and those below it",
+     {{"f/", ""}, {"f/a.pcg", kBank}, {"f/sub/", ""}, {"f/sub/c.pcg", kBank}, {"f/sub/deeper/", ""},
+      {"f/sub/deeper/d.PCG", kBank}, {"f/z.pcg", kBank}},
+     {"-r", "f"},
+     {"f/a.midnam", "f/sub/c.midnam", "f/sub/deeper/d.midnam", "f/z.midnam"},
+     {},
+     0,
+     {"f/", "f/a.midnam", "f/a.pcg", "f/sub/", "f/sub/c.midnam", "f/sub/c.pcg", "f/sub/deeper/",
+      "f/sub/deeper/d.PCG", "f/sub/deeper/d.midnam", "f/z.midnam", "f/z.pcg"}},
+    {"an empty folder, and one with none below", {{"e/", ""}, {"f/", ""}, {"f/sub/", ""}},
+     {"e", "--recursive", "f"}, {},
+     {"e: no bank file in this directory or below", "f: no bank file in this directory or below"},
+     1, {"e/", "f/", "f/sub/"}},
+    {"banks of two folders into one directory", {{"a/", ""}, {"a/x.pcg", kBank}, {"b/", ""},
+      {"b/x.pcg", kBank}, {"out/", ""}},
+     {"-o", "out", "a", "b"}, {"out/x.midnam"},
+     {"b/x.pcg: not converted: out/x.midnam was already written in this run"}, 1,
+     {"a/", "a/x.pcg", "b/", "b/x.pcg", "out/", "out/x.midnam"}},
     {"a short file of the wrong kind", {{"tiny.pcg", std::string("KO\x01", 3)}}, {"tiny"}, {},
      {"tiny.pcg: not a Korg X3 bank file (it begins with KO\\x01)"}, 1, {"tiny.pcg"}},
     {"letters in any case in every directory", {{"Banks/", ""}, {"Banks/My Bank.PCG", kBank}},
@@ -119,8 +149,14 @@ const EndCase kEnds[] = {
     {"into another directory", {{"in/", ""}, {"in/bank.pcg", kBank}, {"out/", ""}},
      {"-o", "out", "in/bank"}, {"out/bank.midnam"}, {}, 0,
      {"in/", "in/bank.pcg", "out/", "out/bank.midnam"}},
-    {"into a directory that is not there", {{"bank.pcg", kBank}}, {"--output-dir=nodir", "bank"}, {},
-     {"bank.pcg: cannot write nodir/bank.midnam: no such directory"}, 1, {"bank.pcg"}},
+    {"into a directory that is not there, with its parents", {{"bank.pcg", kBank}},
+     {"--output-dir=new/er//dir/", "bank"}, {"made directory new/er//dir/", "new/er//dir/bank.midnam"},
+     {}, 0, {"bank.pcg", "new/", "new/er/", "new/er/dir/", "new/er/dir/bank.midnam"}},
+    {"into a directory that is there", {{"bank.pcg", kBank}, {"out/", ""}}, {"-o", "out/", "bank"},
+     {"out/bank.midnam"}, {}, 0, {"bank.pcg", "out/", "out/bank.midnam"}},
+    {"into a directory where a file is in the way", {{"bank.pcg", kBank}, {"file", "a file"}},
+     {"-o", "file/out", "bank"}, {},
+     {"file/out: cannot make the output directory: no such directory"}, 1, {"bank.pcg", "file"}},
     {"an output that is a directory", {{"bank.pcg", kBank}, {"bank.midnam/", ""}}, {"bank"}, {},
      {"bank.pcg: cannot write bank.midnam: it is a directory"}, 1, {"bank.midnam/", "bank.pcg"}},
     {"quiet", {{"bank.pcg", kBank}, {"bad.pcg", kWrongKind}}, {"-q", "bank", "bad"}, {},
@@ -260,7 +296,84 @@ TEST(ExportEnds, AReadOnlyOldFileIsKept) {
     EXPECT_EQ(dir.read("bank.midnam"), "the old names");
 }
 
+// On a file system that folds case (Windows, macOS, a FAT stick) two banks
+// whose names differ in case only would write one file: the second is
+// refused like any other clash. Wine folds case as Windows does.
+TEST(ExportEnds, NamesThatTheFileSystemTakesForOneAreOneFile) {
+    ScratchDirectory dir;
+    createFiles(dir, {{"a/", ""}, {"a/X.pcg", kBank}, {"b/", ""}, {"b/x.pcg", kBank}, {"out/", ""}});
+    const ProgramResult result = exportBanks(dir, {"-o", "out", "a/X", "b/x"});
+#ifdef _WIN32
+    EXPECT_EQ(result.output, text({"out/X.midnam"}));
+    EXPECT_EQ(result.errors,
+              text({"b/x.pcg: not converted: out/x.midnam was already written in this run"}));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a/", "a/X.pcg", "b/", "b/x.pcg", "out/",
+                                                       "out/X.midnam"}));
+#else
+    EXPECT_EQ(result.output, text({"out/X.midnam", "out/x.midnam"}));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitStatus, 0);
+#endif
+}
+
 #ifndef _WIN32
+// A name of up to 255 bytes, the longest a file system of today allows, is
+// written: its temporary name is cut short to fit.
+TEST(ExportEnds, TheLongestNameIsWritten) {
+    for (const std::size_t length : {248u, 249u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        ScratchDirectory dir;
+        const std::string stem(length - 7, 'n');  // with ".midnam", length bytes
+        dir.write(stem + ".pcg", kBank);
+        const ProgramResult result = exportBanks(dir, {stem});
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{stem + ".midnam", stem + ".pcg"}));
+    }
+}
+
+// A directory whose name ends in ":" is no drive where there are none.
+TEST(ExportEnds, AColonIsALetterWhereThereAreNoDrives) {
+    ScratchDirectory dir;
+    createFiles(dir, {{"foo:/", ""}, {"foo:/bank.pcg", kBank}});
+    const ProgramResult result = exportBanks(dir, {"foo:/bank"});
+    EXPECT_EQ(result.output, text({"foo:/bank.midnam"}));
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+// Output that cannot be written is told on standard error: 1 for a run
+// of banks (which are still converted), 2 for help and version.
+TEST(ExportEnds, OutputThatDoesNotReachItsDestinationIsAFailure) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::vector<std::string> filesAfter;
+    };
+    const Case cases[] = {
+        {{"--help"}, 2, {"bank.pcg"}},
+        {{"--version"}, 2, {"bank.pcg"}},
+        {{"bank"}, 1, {"bank.midnam", "bank.pcg"}},
+        {{"bank", "none"}, 1, {"bank.midnam", "bank.pcg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ScratchDirectory dir;
+        dir.write("bank.pcg", kBank);
+        testing::ProgramRun run;
+        run.arguments = c.arguments;
+        run.directory = dir.path();
+        run.environment = {kEpoch};
+        run.outputFile = "/dev/full";
+        const ProgramResult result = testing::runProgram(TAVRIN_EXPORT_PROGRAM, run);
+        std::string errors = c.arguments.size() > 1 ? "none: no such bank file\n" : "";
+        errors += "tavrin-export: cannot write to standard output: the disk is full\n";
+        EXPECT_EQ(result.errors, errors);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(dir.entries(), c.filesAfter);
+    }
+}
+
 // A file-size limit, as a shell's ulimit sets it, fails the write with a
 // full disk: the old file stays, no temporary file is left.
 TEST(ExportEnds, AFileSizeLimitLeavesTheOldFileAndNothingElse) {

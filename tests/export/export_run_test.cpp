@@ -24,7 +24,10 @@ using testing::ScratchDirectory;
 
 class RecordedReports final : public ExportReports {
 public:
-    void output(std::string_view line) override { outputs.emplace_back(line); }
+    Status output(std::string_view line) override {
+        outputs.emplace_back(line);
+        return {};
+    }
     void problem(std::string_view line) override { problems.emplace_back(line); }
     std::vector<std::string> outputs;
     std::vector<std::string> problems;
@@ -141,6 +144,103 @@ TEST(ExportRun, AFailedReadIsToldWithTheBank) {
         EXPECT_EQ(r.reports.problems, std::vector<std::string>{dir.path() + "/" + c.problem});
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"bank.pcg"});
     }
+}
+
+// A file system that folds the case of A to Z in the names of the files it
+// writes, as a FAT stick does: "X.midnam" and "x.midnam" are one file.
+class CaseFoldingFileSystem final : public FileSystem {
+public:
+    bool hasDriveDesignators() const override { return false; }
+    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
+                         bool& listed) override {
+        return real_.listDirectory(directory, names, listed);
+    }
+    Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
+        return real_.openForReading(path, file);
+    }
+    Status checkReplaceable(const std::string& path) override {
+        return real_.checkReplaceable(folded(path));
+    }
+    std::optional<FileIdentity> identify(const std::string& path) override {
+        return real_.identify(folded(path));
+    }
+    Status makeDirectory(const std::string& path, bool& made) override {
+        return real_.makeDirectory(path, made);
+    }
+    Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
+        return real_.createOutput(folded(target), file);
+    }
+
+private:
+    static std::string folded(std::string path) {
+        for (std::size_t i = path.rfind('/') + 1; i < path.size(); ++i) {
+            if (path[i] >= 'A' && path[i] <= 'Z') path[i] = static_cast<char>(path[i] - 'A' + 'a');
+        }
+        return path;
+    }
+    HostFileSystem real_;
+};
+
+TEST(ExportRun, NamesThatTheFileSystemFoldsToOneAreOneFile) {
+    ScratchDirectory dir;
+    dir.makeDirectory("a");
+    dir.makeDirectory("b");
+    dir.makeDirectory("out");
+    dir.write("a/X.pcg", kBank);
+    dir.write("b/x.pcg", kBank);
+    dir.write("b/other.pcg", kBank);
+    CaseFoldingFileSystem files;
+    const ExportResult r = exportWith(
+        files, {"-f", "midnam,ins", "-o", dir / "out", dir / "a/X", dir / "b/x", dir / "b/other"});
+    EXPECT_EQ(r.status, kExportBankFailed);
+    EXPECT_EQ(r.reports.outputs, (std::vector<std::string>{dir / "out/X.ins", dir / "out/X.midnam",
+                                                           dir / "out/other.ins",
+                                                           dir / "out/other.midnam"}));
+    EXPECT_EQ(r.reports.problems,
+              std::vector<std::string>{dir / "b/x.pcg" + ": not converted: " + dir / "out/x.ins" +
+                                       " was already written in this run"});
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a/", "a/X.pcg", "b/", "b/other.pcg", "b/x.pcg",
+                                                       "out/", "out/other.ins", "out/other.midnam",
+                                                       "out/x.ins", "out/x.midnam"}));
+}
+
+// Standard output that fails (a full disk, a closed pipe) is told once,
+// at the end, with the reason; the banks are converted all the same.
+TEST(ExportRun, OutputThatCannotBeWrittenIsToldAtTheEnd) {
+    class FullOutput final : public ExportReports {
+    public:
+        Status output(std::string_view) override {
+            ++outputs;
+            return Status(FailureMessage::DiskFull, Operation::WriteOutput);
+        }
+        void problem(std::string_view line) override { problems.emplace_back(line); }
+        int outputs = 0;
+        std::vector<std::string> problems;
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    ScratchDirectory dir;
+    dir.write("bank.pcg", kBank);
+    const Case cases[] = {
+        {{"--help"}, kExportUsage},
+        {{"-V"}, kExportUsage},
+        {{dir / "bank"}, kExportBankFailed},
+        {{"-v", dir / "none", dir / "bank"}, kExportBankFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        HostFileSystem files;
+        testing::FakeClock clock("794534400");
+        FullOutput reports;
+        EXPECT_EQ(runExport(c.arguments, files, clock, reports), c.status);
+        EXPECT_GT(reports.outputs, 0);
+        ASSERT_FALSE(reports.problems.empty());
+        EXPECT_EQ(reports.problems.back(),
+                  "tavrin-export: cannot write to standard output: the disk is full");
+    }
+    EXPECT_EQ(dir.read("bank.midnam").substr(0, 5), "<?xml");
 }
 
 // Every file operation of a run with three formats, failing in turn: the

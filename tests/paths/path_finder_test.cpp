@@ -96,6 +96,18 @@ TEST_F(PathFinder, MissingDirectoryIsPathNotFound) {
 }
 
 #ifndef _WIN32
+// Only a system with drives has drive designators: here "foo:" is a
+// directory like any other, and a path goes on after it with a "/".
+TEST_F(PathFinder, AColonEndsNoDirectoryWhereThereAreNoDrives) {
+    dir_.makeDirectory("foo:");
+    dir_.makeDirectory("foo:/bar:");
+    dir_.write("foo:/bar:/bank.pcg", "KORG5");
+    const FoundPaths found = find(dir_.path() + "/FOO:/bar:/BANK.pcg", "BANK.ins");
+    EXPECT_TRUE(found.bankFound);
+    EXPECT_EQ(found.bank, path() + "/foo:/bar:/bank.pcg");
+    EXPECT_EQ(found.output, path() + "/foo:/bar:/bank.ins");
+}
+
 TEST_F(PathFinder, UnreadableDirectoryIsTakenAsTyped) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     ::mkdir((dir_ / "locked").c_str(), 0755);

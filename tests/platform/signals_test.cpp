@@ -59,6 +59,12 @@ public:
         return real_.openForReading(path, file);
     }
     Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
+    std::optional<FileIdentity> identify(const std::string& path) override {
+        return real_.identify(path);
+    }
+    Status makeDirectory(const std::string& path, bool& made) override {
+        return real_.makeDirectory(path, made);
+    }
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
         std::unique_ptr<OutputFile> real;
         Status status = real_.createOutput(target, real);

@@ -121,7 +121,6 @@ TEST(ZoneFile, AfterTheTableARuleOfStandardTimeHolds) {
         {"\nXX5\n", std::nullopt},  // a name is three letters at least
         {"\nEST5:60\n", std::nullopt},
         {"\n\n", std::nullopt},
-        {"", std::nullopt},
     };
     for (const auto& [rule, offset] : cases) {
         Zone zone = twoTransitions();
@@ -142,11 +141,29 @@ TEST(ZoneFile, LeavesWhatItCannotDecideToTheCLibrary) {
     badMagic[0] = 'X';
     std::vector<std::uint8_t> cutShort = tzif(twoTransitions());
     cutShort.resize(cutShort.size() / 2);
+    Zone noRule = twoTransitions();
+    noRule.rule = "";
+    Zone unendedRule = twoTransitions();
+    unendedRule.rule = "\nCET-1CEST,M3.5.0,M10.5.0/3";
+    Zone afterTheRule = twoTransitions();
+    afterTheRule.rule += "more\n";
+    // The second header's first count, of UT/local indicators, says one
+    // more than there are types, and one more byte follows the block.
+    const Zone indicated = twoTransitions();
+    std::vector<std::uint8_t> moreIndicators = tzif(indicated);
+    const std::size_t second = tzif(Zone{indicated.transitions, indicated.types, 0, 0, ""}).size();
+    ASSERT_EQ(moreIndicators[second], 'T');
+    moreIndicators[second + 20 + 3] = 3;
+    moreIndicators.insert(moreIndicators.end() - static_cast<std::ptrdiff_t>(indicated.rule.size()), 0);
 
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"leap seconds", tzif(leap)},     {"a type index past the types", tzif(badIndex)},
         {"no types", tzif(noTypes)},      {"not a TZif file", badMagic},
         {"cut short", cutShort},          {"empty", {}},
+        {"version 2 without its rule line", tzif(noRule)},
+        {"a rule line without its end", tzif(unendedRule)},
+        {"bytes after the rule line", tzif(afterTheRule)},
+        {"more indicators than types", moreIndicators},
     };
     for (const auto& [what, file] : cases) EXPECT_EQ(zoneOffsetAt(file, kMarch), std::nullopt) << what;
 }

@@ -52,7 +52,10 @@ TEST(Console, ColumnCountsFromTheLastLineEnd) {
 // Keeps each write apart, to show what reached the terminal when.
 class WriteLog final : public Terminal {
 public:
-    void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    Status write(std::string_view bytes) override {
+        writes.emplace_back(bytes);
+        return {};
+    }
     std::string_view lineEnd() const override { return "\r\n"; }
     bool isInteractive() override { return false; }
     void waitForKey() override {}

@@ -14,7 +14,10 @@ public:
     explicit FakeTerminal(bool interactive = false, std::string lineEnd = "\n")
         : interactive_(interactive), lineEnd_(std::move(lineEnd)) {}
 
-    void write(std::string_view bytes) override { output += bytes; }
+    Status write(std::string_view bytes) override {
+        output += bytes;
+        return {};
+    }
     std::string_view lineEnd() const override { return lineEnd_; }
     bool isInteractive() override { return interactive_; }
     void waitForKey() override { output += "<key>"; }

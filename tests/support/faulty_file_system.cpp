@@ -90,6 +90,12 @@ Status FaultyFileSystem::checkReplaceable(const std::string& path) {
     return real_.checkReplaceable(path);
 }
 
+Status FaultyFileSystem::makeDirectory(const std::string& path, bool& made) {
+    made = false;
+    if (failsNow(Operation::MakeDirectory)) return failure(Operation::MakeDirectory, FileRole::Output);
+    return real_.makeDirectory(path, made);
+}
+
 Status FaultyFileSystem::createOutput(const std::string& target,
                                       std::unique_ptr<OutputFile>& file) {
     if (failsNow(Operation::CreateOutput))

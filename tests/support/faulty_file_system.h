@@ -38,6 +38,10 @@ public:
                          bool& listed) override;
     Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override;
     Status checkReplaceable(const std::string& path) override;
+    std::optional<FileIdentity> identify(const std::string& path) override {
+        return real_.identify(path);
+    }
+    Status makeDirectory(const std::string& path, bool& made) override;
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override;
 
 private:

@@ -19,7 +19,13 @@ constexpr auto kTimeLimit = std::chrono::seconds(20);
 [[noreturn]] void startChild(const std::string& program, const ProgramRun& run, int out, int err) {
     const int input = ::open("/dev/null", O_RDONLY);
     ::dup2(input, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
+    if (run.outputFile) {
+        const int file = ::open(run.outputFile->c_str(), O_WRONLY);
+        if (file < 0) ::_exit(126);
+        ::dup2(file, STDOUT_FILENO);
+    } else {
+        ::dup2(out, STDOUT_FILENO);
+    }
     ::dup2(err, STDERR_FILENO);
     if (!run.directory.empty() && ::chdir(run.directory.c_str()) != 0) ::_exit(126);
     for (const std::string& variable : run.environment) ::putenv(const_cast<char*>(variable.c_str()));
