@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "sysex/dump_problem.h"
+#include "sysex/sysex_message.h"
+
+namespace tavrin {
+
+// The files a dump comes in, told apart by their content, never by their
+// name: messages back to back (.syx), a Standard MIDI File (.mid), the
+// X3's disk exclusive file (.exl).
+enum class DumpContainer { None, SysEx, MidiFile, Exclusive };
+
+// Which container the bytes are, or None. A bank file (.pcg) begins with
+// "KORG5" as an exclusive file does, but not with "KORG5" 00 02 and an F0 at
+// byte 18; it is None, and so is anything else.
+DumpContainer dumpContainer(std::span<const std::uint8_t> file);
+
+// Whether the bytes are a dump in one of the containers, to be read by
+// readDump; if not, they may be a bank file.
+inline bool isDump(std::span<const std::uint8_t> file) {
+    return dumpContainer(file) != DumpContainer::None;
+}
+
+struct ContainerMessages {
+    std::vector<SysExMessage> messages;  // in the order of the file
+    std::optional<DumpProblem> problem;  // the container is broken; no messages then
+};
+
+// Every System Exclusive message the container holds, whatever instrument
+// it is for.
+ContainerMessages containerMessages(std::span<const std::uint8_t> file);
+
+}  // namespace tavrin

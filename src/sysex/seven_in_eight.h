@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Korg's packing of 8-bit data into the 7-bit bytes of a System Exclusive
+// message. The data travels in groups: one byte whose bit i (0 to 6) is the
+// top bit of the group's i-th data byte, then up to 7 data bytes with their
+// top bits cleared. Only the last group may be shorter.
+namespace tavrin {
+
+// How many bytes n data bytes take once packed: n and one per group of 7.
+constexpr std::size_t packedSize(std::size_t n) { return n + (n + 6) / 7; }
+
+// Fills data from the packed bytes; packed.size() is packedSize(data.size())
+// for a whole dump. A byte whose group is not there reads as 0: nothing is
+// read outside packed.
+void unpackSevenInEight(std::span<const std::uint8_t> packed, std::span<std::uint8_t> data);
+
+}  // namespace tavrin
