@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bank/bank_image.h"
+#include "bank_builder.h"
+
+// Writes the X3's System Exclusive dumps of a bank, and the containers they
+// travel in, for the tests of the dump reader. Laid out from the published
+// facts about the instrument's messages, independently of the reader.
+namespace tavrin::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What a full-size bank file of the description holds, made without the
+// bank reader: names padded with blanks, kits filled with sound 0 on key 0.
+BankImage describedImage(const BankDescription& bank);
+
+// The data of each bank dump before packing: 200 program records of 164
+// bytes, 200 combination records of 136 bytes, 240 kit entries of 7 bytes.
+// Bytes the image does not hold are 0.
+Bytes programRecords(const BankImage& image);
+Bytes combinationRecords(const BankImage& image);
+Bytes drumKitEntries(const BankImage& image);
+
+// Korg's 7-in-8 packing: per group of up to 7 bytes, a byte of their top
+// bits (bit i for byte i), then the 7 bytes with their top bits cleared.
+Bytes packSevenInEight(std::span<const std::uint8_t> data);
+
+struct DumpOptions {
+    unsigned channel = 0;   // the global MIDI channel less one, 0 to 15
+    bool zeroByte = true;   // the 00 after the function, which some librarians leave out
+};
+
+// F0 42 3n 35, the function, the 00 if asked for, the packed data, F7.
+Bytes x3Message(std::uint8_t function, std::span<const std::uint8_t> data,
+                DumpOptions options = {});
+
+Bytes allProgramsDump(const BankImage& image, DumpOptions options = {});
+Bytes allCombinationsDump(const BankImage& image, DumpOptions options = {});
+Bytes drumKitsDump(const BankImage& image, DumpOptions options = {});
+// The three, in that order.
+std::vector<Bytes> bankDumps(const BankImage& image, DumpOptions options = {});
+
+// The messages a bank reader passes over or refuses.
+Bytes singleProgramDump(const BankImage& image, std::size_t program, unsigned channel = 0);
+Bytes singleCombinationDump(const BankImage& image, std::size_t combination,
+                            unsigned channel = 0);
+Bytes globalDump(unsigned channel = 0);                      // 00, then 28 bytes packed
+Bytes modeChange(std::uint8_t mode, unsigned channel = 0);   // F0 42 3n 35 4E mm 00 F7
+Bytes allDataDump(unsigned channel = 0);                     // a stand-in: its layout is not known
+Bytes sequenceDump(unsigned channel = 0);                    // likewise
+
+// Containers. A .syx file: the messages back to back.
+Bytes sysExFile(const std::vector<Bytes>& messages);
+
+// The X3's disk exclusive file: "KORG5" 00 02, zeros to byte 16, the
+// messages' total length in 2 bytes little-endian (cut to 16 bits), then
+// the messages.
+Bytes exclusiveFile(const std::vector<Bytes>& messages);
+
+// A Standard MIDI File. Format 0: one track; format 1: a track of meta
+// events alone, then the track of the messages. Each message is sent as an
+// F0 event and F7 continuation events of at most packetSize bytes each,
+// and around every message lie a tempo event and notes in running status.
+struct MidiFileOptions {
+    unsigned format = 1;
+    std::size_t packetSize = 1000;
+};
+Bytes midiFile(const std::vector<Bytes>& messages, MidiFileOptions options = {});
+
+// A variable-length number of a MIDI file: 7 bits a byte, most significant
+// first, the top bit set on all but the last.
+Bytes variableLength(std::uint32_t value);
+
+}  // namespace tavrin::testing

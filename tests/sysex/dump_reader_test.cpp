@@ -1,0 +1,406 @@
+#include "sysex/dump_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "support/dump_writer.h"
+#include "support/fixture_banks.h"
+#include "sysex/bank_image_checks.h"
+
+namespace tavrin {
+namespace {
+
+using testing::Bytes;
+using testing::DumpOptions;
+using testing::imageDifference;
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The parts held, by name: "programs combinations kits", "kits", "none".
+std::string partsText(const BankParts& parts) {
+    std::string text;
+    auto add = [&text](bool held, const char* name) {
+        if (!held) return;
+        if (!text.empty()) text += ' ';
+        text += name;
+    };
+    add(parts.programs, "programs");
+    add(parts.combinations, "combinations");
+    add(parts.kits, "kits");
+    return text.empty() ? "none" : text;
+}
+
+std::string problemOf(const DumpReading& reading) {
+    return reading.problem ? reading.problem->text : "no problem";
+}
+
+// A bank in which every field differs from its neighbours and from 0, and
+// bytes with their top bits set lie everywhere: nothing read from a wrong
+// place or with a wrong bit goes unseen.
+BankImage patternImage(std::uint8_t seed) {
+    BankImage image;
+    auto byte = [seed](std::size_t n) { return static_cast<std::uint8_t>(n * 37 + seed); };
+    for (std::size_t p = 0; p < kPrograms; ++p) {
+        for (std::size_t i = 0; i < kNameLength; ++i) image.programName[p][i] = byte(p * 10 + i);
+        image.programMode[p] = byte(p + 3000);
+        image.programKit[p] = byte(p + 4000);
+    }
+    for (std::size_t c = 0; c < kCombinations; ++c) {
+        for (std::size_t i = 0; i < kNameLength; ++i)
+            image.combinationName[c][i] = byte(c * 10 + i + 5000);
+    }
+    for (std::size_t k = 0; k < kKits; ++k) {
+        for (std::size_t e = 0; e < kKitEntries; ++e)
+            image.kit[k][e] = {byte(k * 60 + e + 7000), byte(k * 60 + e + 8000)};
+    }
+    return image;
+}
+
+// The containers a dump comes in, each made of the same messages.
+struct Container {
+    const char* name;
+    std::function<Bytes(const std::vector<Bytes>&)> make;
+};
+
+const std::vector<Container>& containers() {
+    static const std::vector<Container> all = {
+        {".syx", [](const std::vector<Bytes>& m) { return testing::sysExFile(m); }},
+        {".exl", [](const std::vector<Bytes>& m) { return testing::exclusiveFile(m); }},
+        {"format 0", [](const std::vector<Bytes>& m) { return testing::midiFile(m, {0, 1000}); }},
+        {"format 1 in packets of 97",
+         [](const std::vector<Bytes>& m) { return testing::midiFile(m, {1, 97}); }},
+    };
+    return all;
+}
+
+TEST(DumpReader, ReadsTheFixtureBanksAsTheBankReaderDoes) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        const BankImage wanted = testing::imageOf(fixture.bank);
+        for (const Container& container : containers()) {
+            for (const bool zeroByte : {true, false}) {
+                const DumpOptions options{zeroByte ? 0u : 9u, zeroByte};
+                std::vector<Bytes> dumps = testing::bankDumps(wanted, options);
+                // Every order of the three dumps.
+                std::array<std::size_t, 3> order{0, 1, 2};
+                do {
+                    const Bytes file = container.make(
+                        {dumps[order[0]], dumps[order[1]], dumps[order[2]]});
+                    const DumpReading reading = readDump(file);
+                    std::string label = fixture.name + " in " + container.name;
+                    label += zeroByte ? " with the 00, order " : " without the 00, order ";
+                    for (const std::size_t dump : order) label += std::to_string(dump);
+                    ASSERT_FALSE(reading.problem) << label << ": " << problemOf(reading);
+                    EXPECT_EQ(partsText(reading.parts), partsText({true, true, true})) << label;
+                    EXPECT_EQ(imageDifference(reading.image, wanted), "") << label;
+                    EXPECT_TRUE(reading.notices.empty()) << label;
+                } while (std::next_permutation(order.begin(), order.end()));
+            }
+        }
+    }
+}
+
+TEST(DumpReader, ReadsEveryByteOfEveryRecord) {
+    const BankImage wanted = patternImage(11);
+    for (const Container& container : containers()) {
+        const DumpReading reading = readDump(container.make(testing::bankDumps(wanted)));
+        ASSERT_FALSE(reading.problem) << container.name << ": " << problemOf(reading);
+        EXPECT_EQ(imageDifference(reading.image, wanted), "") << container.name;
+    }
+}
+
+TEST(DumpReader, ReadsEveryChannel) {
+    const BankImage wanted = patternImage(5);
+    for (unsigned channel = 0; channel < 16; ++channel) {
+        const DumpReading reading =
+            readDump(testing::sysExFile({testing::drumKitsDump(wanted, {channel, true})}));
+        ASSERT_FALSE(reading.problem) << channel << ": " << problemOf(reading);
+        const BankImage kitsOnly = testing::withPartsOnly(wanted, {false, false, true});
+        EXPECT_EQ(imageDifference(reading.image, kitsOnly), "") << channel;
+    }
+}
+
+TEST(DumpReader, ALaterDumpOfAKindReplacesAnEarlierOne) {
+    const BankImage first = patternImage(1);
+    const BankImage second = patternImage(2);
+    BankImage wanted = first;
+    wanted.programName = second.programName;
+    wanted.programMode = second.programMode;
+    wanted.programKit = second.programKit;
+    wanted.kit = second.kit;
+    const DumpReading reading = readDump(testing::sysExFile({
+        testing::allProgramsDump(first), testing::drumKitsDump(first),
+        testing::allCombinationsDump(first),
+        testing::allProgramsDump(second, {0, false}),  // the other form replaces too
+        testing::drumKitsDump(second),
+    }));
+    ASSERT_FALSE(reading.problem) << problemOf(reading);
+    EXPECT_EQ(imageDifference(reading.image, wanted), "");
+}
+
+TEST(DumpReader, LeavesThePartsItWasNotSentZero) {
+    const BankImage full = patternImage(3);
+    using testing::allCombinationsDump;
+    using testing::allProgramsDump;
+    using testing::drumKitsDump;
+    const std::pair<std::vector<Bytes>, BankParts> cases[] = {
+        {{allProgramsDump(full)}, {true, false, false}},
+        {{allCombinationsDump(full)}, {false, true, false}},
+        {{drumKitsDump(full)}, {false, false, true}},
+        {{drumKitsDump(full), allProgramsDump(full)}, {true, false, true}},
+        {{allCombinationsDump(full), drumKitsDump(full)}, {false, true, true}},
+        {{allProgramsDump(full), allCombinationsDump(full)}, {true, true, false}},
+    };
+    for (const auto& [dumps, parts] : cases) {
+        const DumpReading reading = readDump(testing::midiFile(dumps));
+        ASSERT_FALSE(reading.problem) << problemOf(reading);
+        EXPECT_EQ(partsText(reading.parts), partsText(parts));
+        EXPECT_EQ(imageDifference(reading.image, testing::withPartsOnly(full, parts)), "")
+            << parts.programs << parts.combinations << parts.kits;
+    }
+}
+
+TEST(DumpReader, TellsOfTheMessagesItPassesOver) {
+    const BankImage image = patternImage(4);
+    const DumpReading reading = readDump(testing::sysExFile({
+        testing::singleProgramDump(image, 7),            // 0, 194 bytes
+        testing::singleCombinationDump(image, 7),        // 194, 162 bytes
+        testing::modeChange(0x02),                       // 356, 8 bytes: nothing to tell
+        testing::globalDump(),                           // 364, 39 bytes: nor here
+        testing::sequenceDump(),                         // 403, 65 bytes: nor here
+        {0xf0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7f, 0x00, 0x41, 0xf7},  // 468: Roland
+        {0xf0, 0x42, 0x30, 0x36, 0x4c, 0x00, 0xf7},      // 479: the X5's model byte
+        {0xf0, 0x42, 0x40, 0x35, 0x4c, 0x00, 0xf7},      // 486: not 3n
+        {0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7},            // 493: a universal message
+        {0xf0, 0x42, 0x30, 0x35, 0x1c, 0x00, 0xf7},      // 499: a request for all programs
+        {0xf0, 0xf7},                                    // 506
+        {0xf0, 0x42, 0x30, 0x35, 0xf7},                  // 508: no function
+        {0xf0, 0x42, 0x30, 0xf7},                        // 513: no model
+        testing::drumKitsDump(image),                    // 517
+        testing::singleProgramDump(image, 0),            // 2,444
+    }));
+    ASSERT_FALSE(reading.problem) << problemOf(reading);
+    EXPECT_EQ(partsText(reading.parts), partsText({false, false, true}));
+    const std::vector<std::string> notices = {
+        "byte 0: a single-program dump has no place in a bank; passed over",
+        "byte 194: a single-combination dump has no place in a bank; passed over",
+        "byte 468: a message of another maker; passed over",
+        "byte 479: a Korg message for another instrument; passed over",
+        "byte 486: a Korg message for another instrument; passed over",
+        "byte 493: a message of another maker; passed over",
+        "byte 499: an X3 message of function 1C is not a bank dump; passed over",
+        "byte 506: an empty message; passed over",
+        "byte 508: an X3 message without a function; passed over",
+        "byte 513: a Korg message for another instrument; passed over",
+        "byte 2,444: a single-program dump has no place in a bank; passed over",
+    };
+    EXPECT_EQ(reading.notices, notices);
+}
+
+TEST(DumpReader, NamesTheEventOfAMidiFileInItsNotices) {
+    // The track's events begin at byte 22 and its first message at 36 (a
+    // tempo and two notes before it): its F0 is byte 37.
+    const DumpReading reading = readDump(testing::midiFile(
+        {testing::singleCombinationDump(BankImage{}, 0), testing::drumKitsDump(BankImage{})},
+        {0, 1000}));
+    ASSERT_FALSE(reading.problem) << problemOf(reading);
+    EXPECT_EQ(reading.notices, std::vector<std::string>{
+        "byte 37: a single-combination dump has no place in a bank; passed over"});
+}
+
+// A message with one byte changed, one taken out or one put in.
+Bytes changed(Bytes bytes, std::size_t at, std::uint8_t value) {
+    bytes.at(at) = value;
+    return bytes;
+}
+
+Bytes without(Bytes bytes, std::size_t at, std::size_t count = 1) {
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+    return bytes;
+}
+
+Bytes with(Bytes bytes, std::size_t at, const Bytes& inserted) {
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+    return bytes;
+}
+
+// A MIDI file of format 0 holding one track with these bytes from byte 22.
+Bytes midiFileWithTrack(const Bytes& track) {
+    const auto length = static_cast<std::uint8_t>(track.size());
+    return concat({{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60},
+                   {'M', 'T', 'r', 'k', 0, 0, 0, length}, track});
+}
+
+struct BadDump {
+    const char* what;
+    Bytes file;
+    const char* problem;
+};
+
+TEST(DumpReader, RefusesBadDumpsWithTheirPlaceAndWhatIsWrong) {
+    const BankImage image = patternImage(6);
+    const Bytes programs = testing::allProgramsDump(image);        // 37,493 bytes
+    const Bytes barePrograms = testing::allProgramsDump(image, {0, false});
+    const Bytes combinations = testing::allCombinationsDump(image);
+    const Bytes kits = testing::drumKitsDump(image);                // 1,927 bytes
+    const Bytes mode = testing::modeChange(0x02);                   // 8 bytes
+    const Bytes midiHeader = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0, 0x60};
+    using testing::exclusiveFile;
+    using testing::sysExFile;
+
+    const BadDump cases[] = {
+        // Not a dump at all.
+        {"empty", {}, "byte 0: not a SysEx dump, a Standard MIDI File or an X3 exclusive file"},
+        {"text", bytesOf("hello"),
+         "byte 0: not a SysEx dump, a Standard MIDI File or an X3 exclusive file"},
+        {"a bank file", bytesOf(bankBytes(testing::fixtureBanks()[0].bank)),
+         "byte 0: not a SysEx dump, a Standard MIDI File or an X3 exclusive file"},
+
+        // Messages cut short, never ended, or with stray bytes.
+        {"no F7", without(kits, kits.size() - 1),
+         "byte 0: a message is cut short (the file ends before its F7)"},
+        {"the second without its F7", sysExFile({mode, without(kits, kits.size() - 1)}),
+         "byte 8: a message is cut short (the file ends before its F7)"},
+        {"an F0 inside a message", sysExFile({without(mode, 7), kits}),
+         "byte 0: a message is never ended (a new message begins at byte 7 before its F7)"},
+        {"an exclusive file cut short", without(exclusiveFile({kits}), 18 + 1926),
+         "byte 18: a message is cut short (the file ends before its F7)"},
+        {"a status byte inside", changed(programs, 40, 0x9a),
+         "byte 40: a data byte has its top bit set"},
+        {"an undefined real-time byte inside", changed(sysExFile({mode, kits}), 1000, 0xf9),
+         "byte 1,000: a data byte has its top bit set"},
+        {"a status byte inside, in an exclusive file", changed(exclusiveFile({kits}), 40, 0x80),
+         "byte 40: a data byte has its top bit set"},
+        {"a status byte between", sysExFile({mode, {0x9a}, kits}),
+         "byte 8: 9A lies outside any message"},
+        {"a data byte between", sysExFile({mode, {0x12}, kits}),
+         "byte 8: 12 lies outside any message"},
+        {"an F7 between", sysExFile({kits, {0xf7}}), "byte 1,927: F7 lies outside any message"},
+
+        // Dumps of the wrong length.
+        {"programs 486 bytes short", without(programs, 100, 487),
+         "byte 5: the all-program dump holds 37,000 bytes, not 37,486 or 37,487"},
+        {"programs a byte long", with(programs, 100, {0x00}),
+         "byte 5: the all-program dump holds 37,488 bytes, not 37,486 or 37,487"},
+        {"programs without the 00, a byte short", without(barePrograms, 5),
+         "byte 5: the all-program dump holds 37,485 bytes, not 37,486 or 37,487"},
+        {"combinations a byte short", without(combinations, 6, 2),
+         "byte 5: the all-combination dump holds 31,085 bytes, not 31,086 or 31,087"},
+        {"kits cut to nothing", {0xf0, 0x42, 0x30, 0x35, 0x52, 0xf7},
+         "byte 5: the drum kit dump holds 0 bytes, not 1,920 or 1,921"},
+        {"kits after a mode change, a byte long", sysExFile({mode, with(kits, 6, {0x00})}),
+         "byte 13: the drum kit dump holds 1,922 bytes, not 1,920 or 1,921"},
+        {"kits of a single group", {0xf0, 0x42, 0x30, 0x35, 0x52, 0x00, 0x00, 0x11, 0xf7},
+         "byte 5: the drum kit dump holds 3 bytes, not 1,920 or 1,921"},
+        {"something else where the 00 goes", with(barePrograms, 5, {0x05}),
+         "byte 5: the all-program dump's 37,487 bytes begin with 05, not 00"},
+
+        // The all data dump, and files without a bank dump.
+        {"an all data dump", sysExFile({testing::allDataDump()}),
+         "byte 0: an all data dump cannot be read; send the all-program, all-combination and "
+         "drum kit dumps instead"},
+        {"an all data dump after the bank", sysExFile({programs, testing::allDataDump(3)}),
+         "byte 37,493: an all data dump cannot be read; send the all-program, all-combination "
+         "and drum kit dumps instead"},
+        {"a mode change alone", sysExFile({mode}),
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
+         "drum kit dump)"},
+        {"single dumps alone", sysExFile({testing::singleProgramDump(image, 0)}),
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
+         "drum kit dump)"},
+        {"an X5 dump", sysExFile({changed(kits, 3, 0x36)}),
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
+         "drum kit dump)"},
+        {"a MIDI file without tracks", midiHeader,
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
+         "drum kit dump)"},
+
+        // MIDI files broken in their chunks.
+        {"a header cut short", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0},
+         "byte 0: the MIDI file ends inside its header chunk"},
+        {"a header of 3 bytes", {'M', 'T', 'h', 'd', 0, 0, 0, 3, 0, 0, 0, 1, 0, 0x60},
+         "byte 4: the header chunk's length is 3, less than 6"},
+        {"a header longer than the file", changed(midiHeader, 4, 0xff),
+         "byte 4: the header chunk's length, 4,278,190,086 bytes, runs past the end of the file "
+         "(6 left)"},
+        {"format 2", changed(midiHeader, 9, 2),
+         "byte 8: the MIDI file is of format 2; only formats 0 and 1 are read"},
+        {"a chunk's header cut short", concat({midiHeader, {'M', 'T', 'r'}}),
+         "byte 14: the file ends inside a chunk's header (3 bytes of 8)"},
+        {"a track longer than the file",
+         concat({midiHeader, {'M', 'T', 'r', 'k', 0, 0, 0x01, 0x00, 0x00, 0xff, 0x2f, 0x00}}),
+         "byte 18: the chunk's length, 256 bytes, runs past the end of the file (4 left)"},
+        {"an unknown chunk longer than the file",
+         concat({testing::midiFile({kits}), {'X', 'F', 'I', 'H', 0x80, 0, 0, 0}}),
+         "byte 2,012: the chunk's length, 2,147,483,648 bytes, runs past the end of the file "
+         "(0 left)"},
+
+        // MIDI files broken in their events.
+        {"a delta time of five bytes", midiFileWithTrack({0xff, 0xff, 0xff, 0xff, 0x00, 0x90}),
+         "byte 22: a variable-length number is longer than four bytes"},
+        {"a delta time cut short", midiFileWithTrack({0x00, 0xc0, 0x01, 0x81}),
+         "byte 25: the track ends inside a variable-length number"},
+        {"a delta time without an event", midiFileWithTrack({0x00, 0xc0, 0x01, 0x00}),
+         "byte 25: the track ends inside an event"},
+        {"a note cut short", midiFileWithTrack({0x00, 0x90, 0x3c}),
+         "byte 22: the track ends inside an event"},
+        {"a meta event without its type", midiFileWithTrack({0x00, 0xff}),
+         "byte 22: the track ends inside an event"},
+        {"no running status to take", midiFileWithTrack({0x00, 0x3c, 0x40}),
+         "byte 23: an event has no status byte, and none runs on"},
+        {"running status after a message",
+         midiFileWithTrack({0x00, 0x90, 0x3c, 0x40, 0x00, 0xf0, 0x01, 0xf7, 0x00, 0x3c, 0x00}),
+         "byte 31: an event has no status byte, and none runs on"},
+        {"a status byte as a note's data", midiFileWithTrack({0x00, 0x90, 0x3c, 0x80}),
+         "byte 25: a data byte has its top bit set"},
+        {"a system common message", midiFileWithTrack({0x00, 0xf3, 0x01}),
+         "byte 23: F3 is not an event a MIDI file can hold"},
+        {"a message longer than its track", midiFileWithTrack({0x00, 0xf0, 0x81, 0x00, 0x42, 0xf7}),
+         "byte 24: the event's length, 128 bytes, runs past the end of its track (2 left)"},
+        {"a meta event longer than its track", midiFileWithTrack({0x00, 0xff, 0x01, 0x05, 'a'}),
+         "byte 25: the event's length, 5 bytes, runs past the end of its track (1 left)"},
+        {"a message left open at the track's end",
+         midiFileWithTrack({0x00, 0xf0, 0x03, 0x42, 0x30, 0x35, 0x00, 0xff, 0x2f, 0x00}),
+         "byte 23: a message is cut short (its track ends before its F7)"},
+        {"a message begun again before its end",
+         midiFileWithTrack({0x00, 0xf0, 0x01, 0x42, 0x00, 0xf0, 0x01, 0xf7}),
+         "byte 23: a message is never ended (a new message begins at byte 27 before its F7)"},
+        // The mode change in its packets: the track's bytes begin at 22,
+        // its second packet's data at 46 (see the writer's test).
+        {"a status byte in a continuation packet",
+         changed(testing::midiFile({testing::modeChange(0x02)}, {0, 4}), 46, 0x9a),
+         "byte 46: a data byte has its top bit set"},
+    };
+    for (const BadDump& c : cases) {
+        const DumpReading reading = readDump(c.file);
+        EXPECT_EQ(problemOf(reading), c.problem) << c.what;
+        EXPECT_EQ(partsText(reading.parts), partsText({false, false, false})) << c.what;
+        EXPECT_EQ(imageDifference(reading.image, BankImage{}), "") << c.what;
+    }
+}
+
+TEST(DumpReader, NamesTheByteOfTheProblemAsItsOffset) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {37412, "37,412"},
+        {999999, "999,999"}, {1000000, "1,000,000"},
+        {18446744073709551615u, "18,446,744,073,709,551,615"},
+    };
+    for (const auto& [offset, text] : cases) {
+        EXPECT_EQ(groupedNumber(offset), text);
+        const DumpProblem problem = dumpProblem(offset, "what");
+        EXPECT_EQ(problem.offset, offset);
+        EXPECT_EQ(problem.text, std::string("byte ") + text + ": what");
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

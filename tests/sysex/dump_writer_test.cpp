@@ -1,0 +1,215 @@
+// The dump writer of the tests, checked against bytes written out by hand
+// from the published layout of the X3's messages, each field commented, so
+// that the reader's tests do not rest on the writer checking itself.
+#include "support/dump_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture_banks.h"
+#include "sysex/bank_image_checks.h"
+
+namespace tavrin::testing {
+namespace {
+
+ProgramName nameOf(std::string_view text) {
+    ProgramName name{};
+    for (std::size_t i = 0; i < kNameLength; ++i) name[i] = static_cast<std::uint8_t>(text[i]);
+    return name;
+}
+
+// The bytes of message from offset on.
+Bytes slice(const Bytes& message, std::size_t offset, std::size_t count) {
+    return Bytes(message.begin() + static_cast<std::ptrdiff_t>(offset),
+                 message.begin() + static_cast<std::ptrdiff_t>(offset + count));
+}
+
+TEST(DumpWriter, PacksSevenBytesBehindTheirTopBits) {
+    const std::uint8_t data[] = {0x80, 0x01, 0xff, 0x7f, 0x00, 0x81, 0x40, 0xc0, 0x02};
+    const Bytes packed = {
+        0x25,                                      // top bits of bytes 0, 2 and 5
+        0x00, 0x01, 0x7f, 0x7f, 0x00, 0x01, 0x40,  // the seven, top bits cleared
+        0x01,                                      // the last group: byte 0's top bit
+        0x40, 0x02,
+    };
+    EXPECT_EQ(packSevenInEight(data), packed);
+    EXPECT_EQ(packSevenInEight({}), Bytes{});
+}
+
+TEST(DumpWriter, WritesVariableLengthNumbers) {
+    // The examples of the MIDI file format's own description.
+    const std::pair<std::uint32_t, Bytes> cases[] = {
+        {0x00, {0x00}},
+        {0x7f, {0x7f}},
+        {0x80, {0x81, 0x00}},
+        {0x2000, {0xc0, 0x00}},
+        {0x3fff, {0xff, 0x7f}},
+        {0x4000, {0x81, 0x80, 0x00}},
+        {0x1fffff, {0xff, 0xff, 0x7f}},
+        {0x200000, {0x81, 0x80, 0x80, 0x00}},
+        {0x0fffffff, {0xff, 0xff, 0xff, 0x7f}},
+    };
+    for (const auto& [value, bytes] : cases) EXPECT_EQ(variableLength(value), bytes) << value;
+}
+
+TEST(DumpWriter, WritesTheShortMessages) {
+    // Korg, channel 6 (3n with n = 5), model 35, mode change, program mode.
+    EXPECT_EQ(modeChange(0x02, 5), (Bytes{0xf0, 0x42, 0x35, 0x35, 0x4e, 0x02, 0x00, 0xf7}));
+    const Bytes global = globalDump(0);
+    ASSERT_EQ(global.size(), 6u + 32u + 1u);  // 28 bytes packed in 4 groups
+    EXPECT_EQ(slice(global, 0, 8), (Bytes{0xf0, 0x42, 0x30, 0x35, 0x51, 0x00, 0x7f, 0x01}));
+
+    BankImage image;
+    image.programName[3] = nameOf("Single    ");
+    const Bytes single = singleProgramDump(image, 3, 1);
+    ASSERT_EQ(single.size(), 5u + 188u + 1u);  // no 00: the record right after 40
+    EXPECT_EQ(slice(single, 0, 8), (Bytes{0xf0, 0x42, 0x31, 0x35, 0x40, 0x00, 'S', 'i'}));
+    EXPECT_EQ(single.back(), 0xf7);
+}
+
+TEST(DumpWriter, WritesTheAllProgramDump) {
+    BankImage image;
+    image.programName[0] = nameOf("Grand\xe9Pno ");
+    image.programMode[0] = 2;
+    image.programKit[0] = 0x8f;
+    image.programName[199] = nameOf("Last One  ");
+    image.programMode[199] = 0xff;
+    image.programKit[199] = 0x0f;
+
+    const Bytes dump = allProgramsDump(image, {12, true});
+    ASSERT_EQ(dump.size(), 6u + 37486u + 1u);
+    EXPECT_EQ(slice(dump, 0, 22), (Bytes{
+        0xf0, 0x42, 0x3c, 0x35, 0x4c,  // Korg, channel 13, model, all programs
+        0x00,                          // the 00 before the data
+        0x20,                          // A00 bytes 0-6: the top bit of byte 5 (E9)
+        'G', 'r', 'a', 'n', 'd', 0x69, 'P',
+        0x20,                          // bytes 7-13: the top bit of byte 12 (8F)
+        'n', 'o', ' ',
+        0x02,                          // byte 10, the mode
+        0x00,
+        0x0f,                          // byte 12, the kit byte, its top bit above
+        0x00,
+    }));
+    // B99's record begins at 199 x 164 = 32,636 of the data: its bytes 5-11
+    // are the group of data bytes 32,641 to 32,647 (group 4,663), packed at
+    // 4,663 x 8 = 37,304 of the packed data, 37,310 of the message.
+    EXPECT_EQ(slice(dump, 37310, 16), (Bytes{
+        0x20,                          // the top bit of the mode
+        'O', 'n', 'e', ' ', ' ',       // name bytes 5-9
+        0x7f,                          // byte 10, the mode FF
+        0x00,                          // byte 11
+        0x00,                          // group 4,664: bytes 12-18
+        0x0f,                          // byte 12, the kit byte
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    }));
+    // 32,800 bytes are 4,685 groups of 7 and a last group of 5.
+    EXPECT_EQ(slice(dump, 37486, 7), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf7}));
+
+    const Bytes bare = allProgramsDump(image, {0, false});
+    ASSERT_EQ(bare.size(), 5u + 37486u + 1u);
+    EXPECT_EQ(slice(bare, 0, 7), (Bytes{0xf0, 0x42, 0x30, 0x35, 0x4c, 0x20, 'G'}));
+}
+
+TEST(DumpWriter, WritesTheAllCombinationDump) {
+    BankImage image;
+    image.combinationName[0] = nameOf("Piano&Str ");
+    image.combinationName[199] = nameOf("\xff" "End      ");
+
+    const Bytes dump = allCombinationsDump(image, {15, false});
+    ASSERT_EQ(dump.size(), 5u + 31086u + 1u);
+    EXPECT_EQ(slice(dump, 0, 21), (Bytes{
+        0xf0, 0x42, 0x3f, 0x35, 0x4d,  // channel 16, all combinations, no 00
+        0x00, 'P', 'i', 'a', 'n', 'o', '&', 'S',
+        0x00, 't', 'r', ' ', 0x00, 0x00, 0x00, 0x00,
+    }));
+    // B99's record begins at 199 x 136 = 27,064, byte 2 of group 3,866,
+    // which is packed at 3,866 x 8 = 30,928, 30,933 of the message.
+    EXPECT_EQ(slice(dump, 30933, 16), (Bytes{
+        0x04,                          // the top bit of the name's first byte
+        0x00, 0x00,                    // the end of B98's record
+        0x7f, 'E', 'n', 'd', ' ',      // name bytes 0-4
+        0x00,
+        ' ', ' ', ' ', ' ', ' ',       // name bytes 5-9
+        0x00, 0x00,
+    }));
+}
+
+TEST(DumpWriter, WritesTheDrumKitDump) {
+    BankImage image;
+    image.kit[0][0] = {164, 38};
+    image.kit[2][0] = {11, 35};
+    image.kit[3][59] = {129, 127};
+
+    const Bytes dump = drumKitsDump(image);
+    ASSERT_EQ(dump.size(), 6u + 1920u + 1u);
+    EXPECT_EQ(slice(dump, 0, 14), (Bytes{
+        0xf0, 0x42, 0x30, 0x35, 0x52, 0x00,
+        0x01,                          // A1 entry 0: the sound's top bit
+        0x24, 0x26,                    // sound 164, key 38
+        0x00, 0x00, 0x00, 0x00, 0x00,  // pan, tune, level, decay, sends
+    }));
+    // B1 entry 0 is entry 120, 840 bytes in: group 120, 960 packed, 966.
+    EXPECT_EQ(slice(dump, 966, 3), (Bytes{0x00, 11, 35}));
+    // B2 entry 59, the last, is group 239: 1,912 packed, 1,918.
+    EXPECT_EQ(slice(dump, 1918, 9), (Bytes{0x01, 0x01, 0x7f, 0, 0, 0, 0, 0, 0xf7}));
+}
+
+TEST(DumpWriter, WritesTheExclusiveFile) {
+    const Bytes file = exclusiveFile({modeChange(0x02)});
+    EXPECT_EQ(file, (Bytes{
+        'K', 'O', 'R', 'G', '5', 0x00, 0x02,               // the kind of file
+        0, 0, 0, 0, 0, 0, 0, 0, 0,                          // zeros to byte 16
+        0x08, 0x00,                                         // the messages' length
+        0xf0, 0x42, 0x30, 0x35, 0x4e, 0x02, 0x00, 0xf7,     // at byte 18
+    }));
+}
+
+// The events around and of one mode change message in packets of 4.
+const Bytes kMessageTrack = {
+    0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,  // tempo, 500,000 us a quarter
+    0x00, 0x90, 0x3c, 0x40,                    // note on, middle C
+    0x60, 0x3c, 0x00,                          // 96 ticks on, in running status
+    0x00, 0xf0, 0x04, 0x42, 0x30, 0x35, 0x4e,  // the message's first packet
+    0x0a, 0xf7, 0x03, 0x02, 0x00, 0xf7,        // its continuation, with the F7
+    0x00, 0x90, 0x3c, 0x40,
+    0x60, 0x3c, 0x00,
+    0x00, 0xff, 0x2f, 0x00,                    // end of track
+};
+
+TEST(DumpWriter, WritesMidiFilesOfFormat0) {
+    Bytes wanted = {
+        'M', 'T', 'h', 'd', 0x00, 0x00, 0x00, 0x06,
+        0x00, 0x00,                 // format 0
+        0x00, 0x01,                 // one track
+        0x00, 0x60,                 // 96 ticks a quarter note
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x26,  // 38 bytes
+    };
+    wanted.insert(wanted.end(), kMessageTrack.begin(), kMessageTrack.end());
+    EXPECT_EQ(midiFile({modeChange(0x02)}, {0, 4}), wanted);
+}
+
+TEST(DumpWriter, WritesMidiFilesOfFormat1) {
+    Bytes wanted = {
+        'M', 'T', 'h', 'd', 0x00, 0x00, 0x00, 0x06,
+        0x00, 0x01,                 // format 1
+        0x00, 0x02,                 // two tracks
+        0x00, 0x60,
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x13,  // 19 bytes of meta events
+        0x00, 0xff, 0x03, 0x04, 'D', 'u', 'm', 'p',  // the track's name
+        0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,
+        0x00, 0xff, 0x2f, 0x00,
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x26,
+    };
+    wanted.insert(wanted.end(), kMessageTrack.begin(), kMessageTrack.end());
+    EXPECT_EQ(midiFile({modeChange(0x02)}, {1, 4}), wanted);
+}
+
+TEST(DumpWriter, DescribedImageIsWhatTheBankReaderReads) {
+    for (const FixtureBank& fixture : fixtureBanks()) {
+        if (fixture.bank.size < BankDescription::kFullBankSize) continue;  // cut short: zeros
+        EXPECT_EQ(imageDifference(describedImage(fixture.bank), imageOf(fixture.bank)), "")
+            << fixture.name;
+    }
+}
+
+}  // namespace
+}  // namespace tavrin::testing
