@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bank/bank_image.h"
+#include "sequencer/sequencer_names.h"
+
+// Cubase's drum maps (".drm") for the kits a bank plays, which name the
+// keys in the Drum Editor: Cubase's patch name scripts give programs only.
+namespace tavrin {
+
+struct DrumMapFile {
+    std::string name;   // "<stem> Kit A1.drm", the stem as the system gave it
+    std::string bytes;
+};
+
+// The drum map of a kit, in the XML Cubase writes: all 128 keys, each played
+// on itself (input and output note the key), named as the kit names it or
+// left without a name, in the order of the keys; the map named "X3 <stem>
+// <kit>" ("X3 x3demo Kit A1"). stem: the bank file's name without ".pcg",
+// as the system gave it.
+std::string drumMap(const NoteNameList& kit, std::string_view stem);
+
+// The drum maps of the bank's four kits, A1, A2, B1 and B2, and with gmKits
+// those of the eight GM kits ("<stem> GM-129 GM Kit.drm" ...) after them.
+std::vector<DrumMapFile> drumMapFiles(const BankImage& image, std::string_view stem, bool gmKits);
+
+}  // namespace tavrin

@@ -1,0 +1,45 @@
+#include "studioone/pitch_list.h"
+
+#include "names/kit_names.h"
+#include "names/name_text.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+PitchListFile fileOf(const NoteNameList& kit, std::string_view stem) {
+    return {std::string(stem) + " " + kit.name + ".pitchlist", pitchList(kit, stem)};
+}
+
+}  // namespace
+
+std::string pitchList(const NoteNameList& kit, std::string_view stem) {
+    std::string text(kByteOrderMark);
+    text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string title = "X3 " + fileNameText(stem) + " " + kit.name;
+    text += "<Music.PitchNameList title=\"" + xmlEscaped(title) + "\">\n";
+    // One element to a line, indented by a tab, as Studio One writes them.
+    for (const NoteName& note : kit.notes) {
+        text += "\t<Music.PitchName pitch=\"" + std::to_string(note.key) + "\" name=\"" +
+                xmlEscaped(note.name) + "\"/>\n";
+    }
+    text += "</Music.PitchNameList>\n";
+    return text;
+}
+
+std::vector<PitchListFile> pitchListFiles(const BankImage& image, std::string_view stem,
+                                          bool gmKits) {
+    std::vector<PitchListFile> files;
+    for (std::size_t k = 0; k < kKits; ++k) files.push_back(fileOf(bankKitNotes(image, k), stem));
+    if (gmKits) {
+        // The GM kits are the last note name lists, one for each ROM kit.
+        const std::vector<NoteNameList> lists = sequencerNames(image).noteLists;
+        for (auto list = lists.end() - static_cast<std::ptrdiff_t>(kRomKits.size());
+             list != lists.end(); ++list)
+            files.push_back(fileOf(*list, stem));
+    }
+    return files;
+}
+
+}  // namespace tavrin

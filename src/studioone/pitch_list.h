@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bank/bank_image.h"
+#include "sequencer/sequencer_names.h"
+
+// Studio One's pitch name lists (".pitchlist") for the kits a bank plays,
+// which name the keys in its piano roll and drum editor.
+namespace tavrin {
+
+struct PitchListFile {
+    std::string name;   // "<stem> Kit A1.pitchlist", the stem as the system gave it
+    std::string bytes;
+};
+
+// The pitch name list of a kit, in the XML Studio One writes (UTF-8 with a
+// byte order mark): the list titled "X3 <stem> <kit>", then one pitch name
+// for each key the kit names, in the order of the keys. stem: the bank
+// file's name without ".pcg", as the system gave it.
+std::string pitchList(const NoteNameList& kit, std::string_view stem);
+
+// The pitch name lists of the bank's four kits, A1, A2, B1 and B2, and with
+// gmKits those of the eight GM kits ("<stem> GM-129 GM Kit.pitchlist" ...)
+// after them.
+std::vector<PitchListFile> pitchListFiles(const BankImage& image, std::string_view stem,
+                                          bool gmKits);
+
+}  // namespace tavrin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A strict reader of Cubase patch name scripts, after Steinberg's "script
+// documentation" for MIDI devices (the copy Steinberg let Bome Software
+// publish: https://www.bome.com/forums/viewtopic.php?f=7&t=856), which it
+// follows command by command, and the scripts of that form Cubase installs.
+namespace tavrin::testing {
+
+struct ScriptProgram {
+    unsigned level = 0;
+    unsigned programChange = 0;
+    unsigned msb = 0;
+    unsigned lsb = 0;
+    std::string name;  // in UTF-8, decoded from code page 1252
+};
+
+struct ScriptGroup {
+    unsigned level = 0;
+    std::string name;
+    std::vector<ScriptProgram> programs;  // the programs defined while it was the last group
+};
+
+struct ScriptMode {
+    std::string name;
+    std::optional<unsigned> channel;  // "[mode%n]"; none for the mode of every channel
+    std::vector<ScriptProgram> rootPrograms;
+    std::vector<ScriptGroup> groups;
+};
+
+struct PatchScript {
+    std::map<std::string, std::string> header;  // "device name" -> its text
+    std::vector<std::string> settings;          // "bank: do send msb first"
+    std::vector<std::string> comments;
+    std::vector<ScriptMode> modes;
+    std::vector<std::string> problems;          // one per fault, with its line; none if good
+};
+
+PatchScript readPatchScript(const std::string& bytes);
+
+// The UTF-8 text of code page 1252 bytes; "\uFFFD" for a byte the code page
+// leaves without a character.
+std::string cp1252Text(const std::string& bytes);
+
+}  // namespace tavrin::testing

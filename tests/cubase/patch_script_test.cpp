@@ -1,0 +1,201 @@
+#include "cubase/patch_script.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "cubase/drum_map.h"
+#include "cubase/patch_script_reader.h"
+#include "cubase/random_bank.h"
+#include "cubase/script_text.h"
+#include "sequencer/sequencer_names.h"
+#include "studioone/pitch_list.h"
+#include "support/file_bytes.h"
+#include "support/fixture_banks.h"
+
+namespace tavrin {
+namespace {
+
+using testing::imageOf;
+
+constexpr const char* kVersion = "1.0.0";
+
+// An entry as the script must show it: the brackets that would open or end
+// a command as parentheses. The bank's names hold nothing else that code
+// page 1252 lacks.
+std::string shown(std::string text) {
+    std::replace(text.begin(), text.end(), '[', '(');
+    std::replace(text.begin(), text.end(), ']', ')');
+    return text;
+}
+
+// That the script reads cleanly and names every bank, program and
+// combination as sequencerNames does, with its select values.
+void expectScriptOf(const std::string& bytes, const BankImage& image, const std::string& device) {
+    const testing::PatchScript script = testing::readPatchScript(bytes);
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_EQ(script.header.at("device manufacturer"), "Korg");
+    EXPECT_EQ(script.header.at("device name"), device);
+    EXPECT_EQ(script.header.at("script name"), "Korg " + device);
+    EXPECT_EQ(script.header.at("script version"), kVersion);
+    EXPECT_EQ(script.settings, std::vector<std::string>{"bank: do send msb first"});
+    ASSERT_EQ(script.modes.size(), 1u);
+    const testing::ScriptMode& mode = script.modes[0];
+    EXPECT_EQ(mode.name, device);
+    EXPECT_FALSE(mode.channel);
+    EXPECT_TRUE(mode.rootPrograms.empty());
+
+    const SequencerNames names = sequencerNames(image);
+    std::vector<SequencerBank> banks = names.banks;
+    banks.insert(banks.end(), names.combinationBanks.begin(), names.combinationBanks.end());
+    ASSERT_EQ(mode.groups.size(), banks.size());
+    for (std::size_t b = 0; b < banks.size(); ++b) {
+        const testing::ScriptGroup& group = mode.groups[b];
+        SCOPED_TRACE(banks[b].name);
+        EXPECT_EQ(group.level, 1u);
+        EXPECT_EQ(group.name, banks[b].name);
+        ASSERT_EQ(group.programs.size(), banks[b].programs.size());
+        for (std::size_t p = 0; p < group.programs.size(); ++p) {
+            const testing::ScriptProgram& got = group.programs[p];
+            const SequencerProgram& want = banks[b].programs[p];
+            EXPECT_EQ(got.level, 2u);
+            EXPECT_EQ(got.programChange, want.programChange);
+            EXPECT_EQ(got.msb, banks[b].msb);
+            EXPECT_EQ(got.lsb, banks[b].lsb);
+            EXPECT_EQ(got.name, shown(want.entry)) << want.number;
+        }
+    }
+}
+
+TEST(PatchScript, TheEdgesBankGivesItsGoldenFile) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        if (fixture.name != "edges") continue;
+        EXPECT_EQ(patchNameScript(imageOf(fixture.bank), "edges", kVersion),
+                  testing::fileBytes(std::string(TAVRIN_GOLDEN_DIR) + "/edges Cubase.txt"));
+    }
+}
+
+TEST(PatchScript, EveryFixtureBankIsNamedAsTheSequencerNamesNameIt) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        const BankImage image = imageOf(fixture.bank);
+        expectScriptOf(patchNameScript(image, fixture.name, kVersion), image, "X3 " + fixture.name);
+    }
+}
+
+TEST(PatchScript, RandomBanksAndOddStemsKeepTheScriptsForm) {
+    // The device name is the stem in code page 1252: brackets as
+    // parentheses, control characters as blanks, the rest of Unicode as "?".
+    const std::vector<std::pair<std::string, std::string>> stems = {
+        {"x3demo", "X3 x3demo"},
+        {"a&b<c>\"d'e", "X3 a&b<c>\"d'e"},
+        {"[odd] name", "X3 (odd) name"},
+        {"tab\there", "X3 tab here"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "X3 caf\xC3\xA9 \xE2\x82\xAC"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "X3 ??"},
+        {"ansi \xE9\x80", "X3 ansi \xC3\xA9\xE2\x82\xAC"},
+    };
+    for (unsigned seed = 0; seed < 8; ++seed) {
+        const BankImage image = testing::randomImage(seed);
+        for (const auto& [stem, device] : stems) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", stem " << stem);
+            expectScriptOf(patchNameScript(image, stem, kVersion), image, device);
+        }
+    }
+}
+
+TEST(ScriptText, KeepsCodePage1252AndMapsWhatTheScriptCannotHold) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Piano 16'", "Piano 16'"},
+        {"[A] & ]b[", "(A) & )b("},
+        {"tab\tcr\rlf\ndel\x7f", "tab cr lf del "},
+        {"caf\xC3\xA9", "caf\xE9"},                  // U+00E9, byte E9
+        {"\xE2\x82\xAC \xC5\xA0 \xC5\xB8", "\x80 \x8A \x9F"},  // euro, S caron, Y diaeresis
+        {"\xC2\x85", " "},                           // a C1 control character
+        {"\xE6\x97\xA5", "?"},                       // beyond the code page
+        {"\xF0\x9F\x8E\xB9", "?"},                   // four bytes, one character
+        {"\xE9\x80", "??"},                          // bytes that are not UTF-8
+        {"\xE2\x82", "??"},                          // a sequence cut short
+    };
+    for (const auto& [utf8, script] : cases) EXPECT_EQ(scriptText(utf8), script) << utf8;
+}
+
+// The reader is the test's judge, so it must itself refuse what the script
+// form does not allow.
+TEST(PatchScriptReader, RefusesWhatTheScriptFormDoesNotAllow) {
+    const std::string good = patchNameScript(imageOf(BankDescription{}), "b", kVersion);
+    ASSERT_EQ(testing::readPatchScript(good).problems, std::vector<std::string>{});
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        const std::size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return bytes.replace(at, from.size(), to);
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {replaced("[cubase parse file]\r\n", ""), "line 1: the first command is not"},
+        {replaced("[parser version 0001]", "[parser version 0002]"), "line 2: the second command"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A[05]"),
+         "a bracket in the text of program name"},
+        {replaced("[p2, 5, 0, 0]A05\r\n", "[p2, 5, 0, 0]A05\n"), "a control character"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 128, 0]A05"), "a MIDI value above 127"},
+        {replaced("[p2, 5, 0, 0]A05", "[p3, 5, 0, 0]A05"), "in no group one level up"},
+        {replaced("[g1]Bank B", "[g3]Bank B"), "a group of level 3 below level 1"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A\x81"), "a byte code page 1252 has no"},
+        {replaced("[device name]X3 b\r\n", ""), "no [device name]"},
+        {replaced("[device name]", "[device type]"), "not a command of the header"},
+        {replaced("[mode]X3 b", "[mode3]X3 b"), "the first mode has a channel"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0]A05"), "not a command of the patch names"},
+        {replaced("[g1]Bank B", "\r\n[g1]Bank B"), "an empty line"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0] "), "an empty program name"},
+        {good + "[g1]After\r\n", "a command after [end]"},
+        {replaced("[end]\r\n", ""), "no [end]"},
+        {good.substr(0, good.size() - 2), "no CR LF at the end of the last line"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const std::string& problem = expected;  // a plain name the lambda can take
+        const std::vector<std::string> problems = testing::readPatchScript(bytes).problems;
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(problem) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << problem << " not among " << ::testing::PrintToString(problems);
+    }
+}
+
+// What the names of every file of a bank end with, for any stem: the
+// script, the drum maps and pitch lists (with the GM kits), and the files
+// of the other formats: the .ins file, the MIDI Name Document, REAPER's
+// bank file and kit maps.
+std::vector<std::string> fileEndings() {
+    std::vector<std::string> endings = {".ins", ".midnam", ".reabank", " Kit A1.txt",
+                                        " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
+    endings.push_back(patchScriptFileName(""));
+    for (const DrumMapFile& file : drumMapFiles(BankImage{}, "", true))
+        endings.push_back(file.name);
+    for (const PitchListFile& file : pitchListFiles(BankImage{}, "", true))
+        endings.push_back(file.name);
+    return endings;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(PatchScript, NoFileOfOneStemCanBeTheFileOfAnother) {
+    // Stem s + ending e equals stem t + ending f only if one ending ends the
+    // other; systems that ignore case compare them in one case.
+    const std::vector<std::string> endings = fileEndings();
+    ASSERT_EQ(endings.size(), 7u + 1u + 12u + 12u);
+    for (std::size_t i = 0; i < endings.size(); ++i) {
+        for (std::size_t j = 0; j < endings.size(); ++j) {
+            if (i == j) continue;
+            EXPECT_FALSE(lowerCase(endings[i]).ends_with(lowerCase(endings[j])))
+                << endings[j] << " ends " << endings[i];
+        }
+    }
+    EXPECT_EQ(patchScriptFileName("x3demo"), "x3demo Cubase.txt");
+}
+
+}  // namespace
+}  // namespace tavrin
