@@ -11,8 +11,10 @@ constexpr std::size_t kProgramRecord = 164;   // name 0-9, mode 10, kit 12
 constexpr std::size_t kCombinationRecord = 136;  // name 0-9
 constexpr std::size_t kDrumEntry = 7;         // sound 0, key 1
 
+// Byte by byte: g++ 12 misreads the bounds of a vector's insert of a range
+// under optimisation (-Warray-bounds).
 void append(Bytes& to, std::span<const std::uint8_t> bytes) {
-    to.insert(to.end(), bytes.begin(), bytes.end());
+    for (const std::uint8_t byte : bytes) to.push_back(byte);
 }
 
 void appendBigEndian(Bytes& to, std::uint32_t value, int bytes) {
@@ -206,9 +208,9 @@ Bytes sysExFile(const std::vector<Bytes>& messages) {
 }
 
 Bytes exclusiveFile(const std::vector<Bytes>& messages) {
-    Bytes file{'K', 'O', 'R', 'G', '5', 0x00, 0x02};
-    file.resize(16, 0x00);
     const Bytes body = sysExFile(messages);
+    Bytes file{'K', 'O', 'R', 'G', '5', 0x00, 0x02};
+    while (file.size() < 16) file.push_back(0x00);
     file.push_back(static_cast<std::uint8_t>(body.size() & 0xff));
     file.push_back(static_cast<std::uint8_t>((body.size() >> 8) & 0xff));
     append(file, body);

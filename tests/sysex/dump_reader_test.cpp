@@ -136,14 +136,17 @@ TEST(DumpReader, ALaterDumpOfAKindReplacesAnEarlierOne) {
     wanted.programMode = second.programMode;
     wanted.programKit = second.programKit;
     wanted.kit = second.kit;
-    const DumpReading reading = readDump(testing::sysExFile({
+    const std::vector<Bytes> dumps = {
         testing::allProgramsDump(first), testing::drumKitsDump(first),
         testing::allCombinationsDump(first),
         testing::allProgramsDump(second, {0, false}),  // the other form replaces too
-        testing::drumKitsDump(second),
-    }));
-    ASSERT_FALSE(reading.problem) << problemOf(reading);
-    EXPECT_EQ(imageDifference(reading.image, wanted), "");
+        testing::drumKitsDump(second, {7, true}),
+    };
+    for (const Container& container : containers()) {
+        const DumpReading reading = readDump(container.make(dumps));
+        ASSERT_FALSE(reading.problem) << container.name << ": " << problemOf(reading);
+        EXPECT_EQ(imageDifference(reading.image, wanted), "") << container.name;
+    }
 }
 
 TEST(DumpReader, LeavesThePartsItWasNotSentZero) {
