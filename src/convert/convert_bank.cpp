@@ -5,11 +5,15 @@
 #include "bank/bank_reader.h"
 #include "bank/memory_bank_file.h"
 #include "convert/version.h"
+#include "cubase/drum_map.h"
+#include "cubase/patch_script.h"
+#include "ins/combination_ins.h"
 #include "ins/ins_file.h"
 #include "midnam/midnam_writer.h"
 #include "names/kit_names.h"
 #include "paths/ascii_case.h"
 #include "reabank/reabank_writer.h"
+#include "studioone/pitch_list.h"
 
 namespace tavrin {
 namespace {
@@ -63,16 +67,33 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
     const BankImage& image = conversion.image;
     const std::string name(stem);
     const std::string author = tavrinAuthor();
-    if (formats.ins)
-        conversion.files.push_back({name + ".ins", insFileBytes(image, baseNameOf(stem), dateText)});
+    if (formats.ins) {
+        const std::string baseName = baseNameOf(stem);
+        conversion.files.push_back({name + ".ins", insFileBytes(image, baseName, dateText)});
+        conversion.files.push_back(
+            {name + " Combi.ins", combinationInsBytes(image, baseName, dateText)});
+    }
     if (formats.midnam)
         conversion.files.push_back({name + ".midnam", midnamDocument(image, stem, author)});
     if (formats.reaper) {
         conversion.files.push_back({name + ".reabank", reabankFile(image, stem, author)});
+        conversion.files.push_back(
+            {name + " Combi.reabank", combinationReabankFile(image, stem, author)});
         for (std::size_t k = 0; k < kKits; ++k) {
             conversion.files.push_back(
                 {name + " Kit " + std::string(kKitLabels[k]) + ".txt", noteNameMap(image, k)});
         }
+        conversion.drumKitNotes = drumKitNotes(image, stem);
+    }
+    if (formats.cubase) {
+        conversion.files.push_back(
+            {patchScriptFileName(stem), patchNameScript(image, stem, tavrinVersion())});
+        for (DrumMapFile& map : drumMapFiles(image, stem, formats.gmKits))
+            conversion.files.push_back({std::move(map.name), std::move(map.bytes)});
+    }
+    if (formats.studioone) {
+        for (PitchListFile& list : pitchListFiles(image, stem, formats.gmKits))
+            conversion.files.push_back({std::move(list.name), std::move(list.bytes)});
     }
     return conversion;
 }

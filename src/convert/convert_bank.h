@@ -16,14 +16,23 @@ namespace tavrin {
 
 // Which files to make.
 struct OutputFormats {
-    bool ins = false;     // the CakeWalk instrument definition file, as tavrin writes it
-    bool midnam = false;  // a MIDI Name Document
-    bool reaper = false;  // a REAPER bank file and one note name map per kit
+    bool ins = false;        // the CakeWalk instrument definition files: the bank's, as tavrin
+                             // writes it, and one for the combinations
+    bool midnam = false;     // a MIDI Name Document
+    bool reaper = false;     // REAPER bank files, programs and combinations, and one note
+                             // name map per kit
+    bool cubase = false;     // a Cubase patch name script, and one drum map per kit
+    bool studioone = false;  // one Studio One pitch name list per kit
+    bool gmKits = false;     // drum maps and pitch name lists for the eight GM kits too
+
+    static OutputFormats all() { return {true, true, true, true, true, false}; }
 };
 
 struct ConvertedFile {
     // A file name: the stem and the format's own ending, "x3demo.ins",
-    // "x3demo.midnam", "x3demo.reabank", "x3demo Kit A1.txt" to "x3demo Kit B2.txt".
+    // "x3demo Combi.ins", "x3demo.midnam", "x3demo.reabank", "x3demo Combi.reabank",
+    // "x3demo Kit A1.txt" to "x3demo Kit B2.txt", "x3demo Cubase.txt", "x3demo Kit A1.drm",
+    // "x3demo Kit A1.pitchlist".
     std::string name;
     std::string bytes;  // the whole file
 };
@@ -39,7 +48,10 @@ struct Conversion {
     BankProblem problem = BankProblem::None;
     std::array<std::uint8_t, 5> fileKind{};  // the first five bytes, 0 past the end
     BankImage image;                         // filled when there is no problem
-    std::vector<ConvertedFile> files;        // in the order ins, midnam, reaper
+    std::vector<ConvertedFile> files;        // in the order ins, midnam, reaper, cubase, studioone
+    // With REAPER's files: which kit each drum program plays, as the bank
+    // file's comments tell it ("A94 plays kit A1: x3demo Kit A1.txt").
+    std::vector<std::string> drumKitNotes;
 };
 
 // stem: the bank file's name without its ".pcg" as it is on disk; the .ins

@@ -6,7 +6,7 @@
 namespace tavrin {
 namespace {
 
-constexpr std::string_view kFormatChoices = "choose midnam, reaper, ins or all";
+constexpr std::string_view kFormatChoices = "choose midnam, reaper, ins, cubase, studioone or all";
 
 class Parser {
 public:
@@ -65,7 +65,7 @@ bool Parser::longOption(const std::string& argument) {
 
     const bool takesValue = name == "--format" || name == "--output-dir";
     const bool flag = name == "--help" || name == "--version" || name == "--quiet" ||
-                      name == "--verbose" || name == "--recursive";
+                      name == "--verbose" || name == "--recursive" || name == "--gm-kits";
     if (!takesValue && !flag) return settle(CommandAction::UsageError, "unknown option " + name);
     if (flag && attached) return settle(CommandAction::UsageError, "option " + name + " takes no value");
 
@@ -81,6 +81,10 @@ bool Parser::longOption(const std::string& argument) {
     }
     if (name == "--recursive") {
         line_.options.recursive = true;
+        return true;
+    }
+    if (name == "--gm-kits") {
+        line_.options.formats.gmKits = true;
         return true;
     }
     const std::optional<std::string> value = valueOf(name, attached);
@@ -133,8 +137,14 @@ bool Parser::format(std::string_view value) {
             formats.reaper = true;
         } else if (name == "ins") {
             formats.ins = true;
+        } else if (name == "cubase") {
+            formats.cubase = true;
+        } else if (name == "studioone") {
+            formats.studioone = true;
         } else if (name == "all") {
-            formats = {true, true, true};
+            const bool gmKits = formats.gmKits;
+            formats = OutputFormats::all();
+            formats.gmKits = gmKits;
         } else {
             return settle(CommandAction::UsageError, "unknown format \"" + std::string(name) +
                                                          "\" (" + std::string(kFormatChoices) + ")");
@@ -161,18 +171,22 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
 
 std::string helpText() {
     return "Usage: tavrin-export [OPTIONS] BANK...\n"
-           "Names the programs and drum keys of Korg X3 bank files (.pcg) for today's\n"
-           "sequencers: a MIDI Name Document (.midnam) for Ardour, Mixbus, Digital\n"
-           "Performer and Pro Tools; a bank file (.reabank) and note name maps (.txt)\n"
-           "for REAPER; the instrument definition file (.ins) that tavrin writes.\n"
+           "Names the programs, combinations and drum keys of Korg X3 bank files (.pcg)\n"
+           "for today's sequencers: a MIDI Name Document (.midnam) for Ardour, Mixbus,\n"
+           "Digital Performer and Pro Tools; bank files (.reabank) and note name maps\n"
+           "(.txt) for REAPER; the instrument definition file (.ins) that tavrin writes\n"
+           "and one for the combinations; a patch name script and drum maps (.drm) for\n"
+           "Cubase and Nuendo; pitch name lists (.pitchlist) for Studio One.\n"
            "\n"
            "A BANK is named with or without .pcg, its letters in any case, or is a\n"
            "directory: every bank file in it is converted. Each file is named after\n"
            "the bank file and written beside it.\n"
            "\n"
            "Options:\n"
-           "  -f, --format FORMAT   midnam (the default), reaper, ins or all; several\n"
-           "                        formats separated by commas or in repeated options\n"
+           "  -f, --format FORMAT   midnam (the default), reaper, ins, cubase, studioone\n"
+           "                        or all; several formats separated by commas or in\n"
+           "                        repeated options\n"
+           "  --gm-kits             drum maps and pitch name lists of the GM kits too\n"
            "  -o, --output-dir DIR  write the files into DIR instead of beside each bank;\n"
            "                        DIR and its missing parents are made\n"
            "  -r, --recursive       convert the banks in a directory's subdirectories too\n"

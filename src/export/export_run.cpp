@@ -303,6 +303,9 @@ Problem ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (Problem failed = write(bankPath, targets[i], conversion.files[i].bytes)) return failed;
     }
+    if (options_.verbosity == Verbosity::Verbose) {
+        for (const std::string& note : conversion.drumKitNotes) output(note);
+    }
     return std::nullopt;
 }
 

@@ -8,7 +8,6 @@ namespace tavrin {
 namespace {
 
 constexpr unsigned kChannels = 16;
-constexpr std::string_view kDeviceMode = "Default";
 constexpr std::string_view kControllerList = "Controllers";
 
 // The document as lines, each indented by two blanks per level and ended
@@ -39,7 +38,46 @@ std::string attribute(std::string_view name, unsigned value) {
     return attribute(name, std::to_string(value));
 }
 
-void writeChannelNameSet(Document& out, const SequencerNames& names, const std::string& setName) {
+// The mode change message, as the hexadecimal bytes of a SysEx element.
+// The byte 3n is written as the workstation's device id, its global MIDI
+// channel 1 to 16 as the player sets it: 3n is 0x30 + channel - 1, which
+// is channel + 47.
+std::string modeChangeSysEx(std::uint8_t mode) {
+    const ModeChangeMessage message = modeChangeMessage(0, mode);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "<SysEx>";
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (i > 0) text += ' ';
+        if (i == kModeChangeChannelByte) {
+            text += R"(<SysExDeviceID Multiplier="1" Offset="47"/>)";
+        } else {
+            text += kDigits[message[i] >> 4];
+            text += kDigits[message[i] & 0xF];
+        }
+    }
+    return text + "</SysEx>";
+}
+
+// A mode of the workstation: the message that enters it, and the channel
+// name set that names its sounds on every channel.
+void writeDeviceMode(Document& out, std::string_view modeName, std::uint8_t mode,
+                     const std::string& setName) {
+    out.line(2, "<CustomDeviceMode" + attribute("Name", modeName) + ">");
+    out.line(3, "<DeviceModeEnable>");
+    out.line(4, "<MIDICommands>");
+    out.line(5, modeChangeSysEx(mode));
+    out.line(4, "</MIDICommands>");
+    out.line(3, "</DeviceModeEnable>");
+    out.line(3, "<ChannelNameSetAssignments>");
+    for (unsigned channel = 1; channel <= kChannels; ++channel)
+        out.line(4, "<ChannelNameSetAssign" + attribute("Channel", channel) +
+                        attribute("NameSet", setName) + "/>");
+    out.line(3, "</ChannelNameSetAssignments>");
+    out.line(2, "</CustomDeviceMode>");
+}
+
+void writeChannelNameSet(Document& out, const std::vector<SequencerBank>& banks,
+                         const std::string& setName) {
     out.line(2, "<ChannelNameSet" + attribute("Name", setName) + ">");
     out.line(3, "<AvailableForChannels>");
     for (unsigned channel = 1; channel <= kChannels; ++channel)
@@ -47,7 +85,7 @@ void writeChannelNameSet(Document& out, const SequencerNames& names, const std::
                         attribute("Available", "true") + "/>");
     out.line(3, "</AvailableForChannels>");
     out.line(3, "<UsesControlNameList" + attribute("Name", kControllerList) + "/>");
-    for (const SequencerBank& bank : names.banks) {
+    for (const SequencerBank& bank : banks) {
         out.line(3, "<PatchBank" + attribute("Name", bank.name) +
                         attribute("ROM", bank.rom ? "true" : "false") + ">");
         out.line(4, "<MIDICommands>");
@@ -80,6 +118,7 @@ std::string midnamDocument(const BankImage& image, std::string_view stem,
     const SequencerNames names = sequencerNames(image);
     const std::string stemText = fileNameText(stem);
     const std::string setName = "Korg X3 " + stemText;
+    const std::string combinationSetName = setName + " Combinations";
 
     Document out;
     out.line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
@@ -88,19 +127,15 @@ std::string midnamDocument(const BankImage& image, std::string_view stem,
     out.line(1, "<Author>" + xmlEscaped(author) + "</Author>");
     out.line(1, "<MasterDeviceNames>");
     out.line(2, "<Manufacturer>Korg</Manufacturer>");
-    // "X3" for the sequencers that match a document to a device they know;
-    // a model of the bank's own, because Ardour keeps only the first
-    // document it reads for each model name.
-    out.line(2, "<Model>X3</Model>");
+    // One model, the bank's own: Ardour files a device under every model a
+    // document names and keeps the first document for each, so a model
+    // that several documents named would show any one of them.
     out.line(2, "<Model>" + xmlEscaped("X3 " + stemText) + "</Model>");
-    out.line(2, "<CustomDeviceMode" + attribute("Name", kDeviceMode) + ">");
-    out.line(3, "<ChannelNameSetAssignments>");
-    for (unsigned channel = 1; channel <= kChannels; ++channel)
-        out.line(4, "<ChannelNameSetAssign" + attribute("Channel", channel) +
-                        attribute("NameSet", setName) + "/>");
-    out.line(3, "</ChannelNameSetAssignments>");
-    out.line(2, "</CustomDeviceMode>");
-    writeChannelNameSet(out, names, setName);
+    // The first mode is the one a track starts in.
+    writeDeviceMode(out, "Program", kProgramMode, setName);
+    writeDeviceMode(out, "Combination", kCombinationMode, combinationSetName);
+    writeChannelNameSet(out, names.banks, setName);
+    writeChannelNameSet(out, names.combinationBanks, combinationSetName);
 
     for (const NoteNameList& list : names.noteLists) {
         out.line(2, "<NoteNameList" + attribute("Name", list.name) + ">");

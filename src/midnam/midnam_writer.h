@@ -9,10 +9,12 @@ namespace tavrin {
 
 // A MIDI Name Document (".midnam", the MIDI Manufacturers Association's XML
 // format, version 1.0) for a bank: the workstation as manufacturer "Korg",
-// models "X3" and "X3 " + stem, one device mode that gives all 16 channels
-// one channel name set with the banks of sequencerNames, each selected by
-// control changes 0 and 32; the note name lists of the kits, which drum
-// programs use; and the controller names. stem: the bank file's name without
+// model "X3 " + stem; two device modes, each entered by the workstation's
+// mode change message and giving all 16 channels one channel name set:
+// "Program" with the banks of sequencerNames, "Combination" with its
+// combination banks, each bank selected by control changes 0 and 32; the
+// note name lists of the kits, which drum programs use; and the controller
+// names. stem: the bank file's name without
 // ".pcg", as the system gave it. author: the program that made the document.
 std::string midnamDocument(const BankImage& image, std::string_view stem,
                            std::string_view author);

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "bank_builder.h"
+#include "ins/combination_ins.h"
 #include "ins/note_names.h"
 #include "ins/number_text.h"
 #include "ins/patch_names.h"
@@ -32,6 +34,7 @@
 #include "names/controller_names.h"
 #include "names/gm_sounds.h"
 #include "names/kit_names.h"
+#include "support/fixture_banks.h"
 #include "support/kit_byte_banks.h"
 #include "support/scratch_directory.h"
 
@@ -210,6 +213,22 @@ TEST(Tse3RomDefinitions, BankFirstResolvesTheBanksOwnSetsAndTheControllers) {
         }
         EXPECT_GE(ownKitPrograms, 4u);
     }
+}
+
+// The combinations' file before the companion, as the bank's own above: its
+// controllers are the workstation's, and only its two banks are named.
+TEST(Tse3RomDefinitions, TheCombinationsFindTheWorkstationsControllers) {
+    ScratchDirectory dir;
+    dir.write("pair.ins", combinationInsBytes(testing::imageOf(BankDescription{}), "BANK", "03-07-1995") +
+                              romDefinitionsBytes());
+    const std::unique_ptr<TSE3::Ins::Instrument> instrument = load(dir / "pair.ins", "Korg X3 PCG BANK Combi");
+    ASSERT_NE(instrument, nullptr);
+    expectNames(instrument->control(), "Korg X3", controllers());
+    EXPECT_EQ(instrument->numBanks(), 2u);
+    ASSERT_NE(instrument->patchForBank(1), nullptr);
+    EXPECT_EQ(instrument->patchForBank(1)->title(), "Korg X3 BANK Combi B");
+    EXPECT_EQ(instrument->patchForBank(1)->name(7), "B07           ");
+    EXPECT_EQ(instrument->numDrums(), 0u);
 }
 
 }  // namespace

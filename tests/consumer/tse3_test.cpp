@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "ins/combination_ins.h"
 #include "support/cli_runs.h"
 #include "support/file_bytes.h"
 #include "support/fixture_banks.h"
@@ -139,6 +140,41 @@ TEST(Tse3, SequencerSeesTheBank) {
         }
         // The drum programs of the bank and the ROM drum bank as a whole.
         EXPECT_EQ(instrument->numDrums(), expected.drums.size() + 1);
+    }
+}
+
+// The combinations' file of each fixture bank, as tavrin-export writes it:
+// one instrument whose banks 0 and 1 name the 200 combinations, each by its
+// label and its 10 bytes, control bytes written as blanks. A ";" starts a
+// comment wherever it stands, for TSE3 as in the bank's own file, so a
+// name is seen up to it.
+TEST(Tse3, SequencerSeesTheCombinations) {
+    for (const FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        ScratchDirectory dir;
+        dir.write("combi.ins", combinationInsBytes(testing::imageOf(fixture.bank), "BANK", "03-07-1995"));
+        TSE3::Ins::CakewalkInstrumentFile file(copyForTse3(dir, "combi"));
+        const std::list<std::string>& titles = file.instruments();
+        ASSERT_EQ(titles, std::list<std::string>{"Korg X3 PCG BANK Combi"});
+        const std::unique_ptr<TSE3::Ins::Instrument> instrument(file.instrument(titles.front()));
+        ASSERT_NE(instrument, nullptr);
+        for (int b = 0; b < 2; ++b) {
+            const TSE3::Ins::PatchData* patches = instrument->patchForBank(b);
+            ASSERT_NE(patches, nullptr) << "bank " << b;
+            for (int n = 0; n < 100; ++n) {
+                std::string name = fixture.bank.combinations[static_cast<std::size_t>(b * 100 + n)];
+                name.resize(10, ' ');
+                for (char& c : name) {
+                    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+                }
+                const std::string label = std::string(1, static_cast<char>('A' + b)) +
+                                          static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
+                const std::string seen = (label + " " + name).substr(0, (label + " " + name).find(';'));
+                EXPECT_EQ(patches->name(n), seen) << "bank " << b << " combination " << n;
+            }
+        }
+        // No drum programs among the combinations.
+        EXPECT_EQ(instrument->numDrums(), 0u);
     }
 }
 

@@ -27,7 +27,8 @@ std::vector<std::string> namesOf(const Conversion& conversion) {
     return names;
 }
 
-const OutputFormats kAll{true, true, true};
+const OutputFormats kAll = OutputFormats::all();
+const OutputFormats kIns{.ins = true};
 
 TEST(ConvertBank, AnEmptyBankGivesNoFile) {
     const Conversion conversion = convertBank({}, "bank", kAll, kDate);
@@ -67,16 +68,32 @@ TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
         OutputFormats formats;
         std::vector<std::string> names;
     };
-    const std::vector<std::string> reaper = {"My Bank.reabank", "My Bank Kit A1.txt",
-                                             "My Bank Kit A2.txt", "My Bank Kit B1.txt",
-                                             "My Bank Kit B2.txt"};
-    std::vector<std::string> all = {"My Bank.ins", "My Bank.midnam"};
-    all.insert(all.end(), reaper.begin(), reaper.end());
+    const std::vector<std::string> ins = {"My Bank.ins", "My Bank Combi.ins"};
+    const std::vector<std::string> reaper = {"My Bank.reabank", "My Bank Combi.reabank",
+                                             "My Bank Kit A1.txt", "My Bank Kit A2.txt",
+                                             "My Bank Kit B1.txt", "My Bank Kit B2.txt"};
+    const std::vector<std::string> cubase = {"My Bank Cubase.txt", "My Bank Kit A1.drm",
+                                             "My Bank Kit A2.drm", "My Bank Kit B1.drm",
+                                             "My Bank Kit B2.drm"};
+    std::vector<std::string> cubaseGm = cubase;
+    // In the order of their kit bytes, as the .ins file's ROM kits are.
+    for (const char* kit : {"GM-129 GM Kit", "GM-130 Power Kit", "GM-135 Dance Kit",
+                            "GM-131 Analog Kit", "GM-132 Jazz Kit", "GM-133 Brush Kit",
+                            "GM-136 Orchestra Kit", "GM-134 Percussion Kit"})
+        cubaseGm.push_back("My Bank " + std::string(kit) + ".drm");
+    const std::vector<std::string> studioOne = {"My Bank Kit A1.pitchlist", "My Bank Kit A2.pitchlist",
+                                                "My Bank Kit B1.pitchlist", "My Bank Kit B2.pitchlist"};
+    std::vector<std::string> all = ins;
+    all.push_back("My Bank.midnam");
+    for (const auto* part : {&reaper, &cubase, &studioOne}) all.insert(all.end(), part->begin(), part->end());
     const Case cases[] = {
-        {{false, false, false}, {}},
-        {{true, false, false}, {"My Bank.ins"}},
-        {{false, true, false}, {"My Bank.midnam"}},
-        {{false, false, true}, reaper},
+        {{}, {}},
+        {kIns, ins},
+        {{.midnam = true}, {"My Bank.midnam"}},
+        {{.reaper = true}, reaper},
+        {{.cubase = true}, cubase},
+        {{.cubase = true, .gmKits = true}, cubaseGm},
+        {{.studioone = true}, studioOne},
         {kAll, all},
     };
     for (const Case& c : cases) {
@@ -92,16 +109,16 @@ TEST(ConvertBank, TheInsFileIsTavrinsForTheStem) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         SCOPED_TRACE(fixture.name);
         const std::vector<std::uint8_t> bank = bytesOf(bankBytes(fixture.bank));
-        const Conversion conversion = convertBank(bank, fixture.name, {true, false, false}, kDate);
-        ASSERT_EQ(conversion.files.size(), 1u);
+        const Conversion conversion = convertBank(bank, fixture.name, kIns, kDate);
+        ASSERT_EQ(conversion.files.size(), 2u);
         EXPECT_EQ(conversion.files[0].bytes, golden(fixture.name + ".ins"));
     }
 }
 
 TEST(ConvertBank, TheBaseNameUpperCasesOnlyAToZ) {
     const std::vector<std::uint8_t> bank = bytesOf(bankBytes(BankDescription{}));
-    const Conversion conversion = convertBank(bank, "my b\xc3\xa4nk-2", {true, false, false}, kDate);
-    ASSERT_EQ(conversion.files.size(), 1u);
+    const Conversion conversion = convertBank(bank, "my b\xc3\xa4nk-2", kIns, kDate);
+    ASSERT_EQ(conversion.files.size(), 2u);
     EXPECT_EQ(conversion.files[0].name, "my b\xc3\xa4nk-2.ins");
     EXPECT_NE(conversion.files[0].bytes.find("\r\n[Korg X3 MY B\xc3\xa4NK-2 Bank A]\r\n"), std::string::npos);
 }
@@ -120,8 +137,8 @@ TEST(ConvertBank, TheBaseNameHoldsNoCharacterThatBreaksALine) {
     };
     for (const auto& [stem, base] : cases) {
         SCOPED_TRACE(base);
-        const Conversion conversion = convertBank(bank, stem, {true, false, false}, kDate);
-        ASSERT_EQ(conversion.files.size(), 1u);
+        const Conversion conversion = convertBank(bank, stem, kIns, kDate);
+        ASSERT_EQ(conversion.files.size(), 2u);
         EXPECT_EQ(conversion.files[0].name, stem + ".ins");
         const std::string& ins = conversion.files[0].bytes;
         EXPECT_NE(ins.find("\r\n[Korg X3 " + base + " Bank A]\r\n"), std::string::npos);
@@ -148,7 +165,7 @@ TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {
     const Conversion a = convertBank(whole, "b", kAll, kDate);
     const Conversion b = convertBank(cut, "b", kAll, kDate);
     const Conversion c = convertBank(longer, "b", kAll, kDate);
-    ASSERT_EQ(a.files.size(), 7u);
+    ASSERT_EQ(a.files.size(), 18u);
     for (std::size_t i = 0; i < a.files.size(); ++i) {
         EXPECT_EQ(a.files[i].bytes, b.files[i].bytes) << a.files[i].name;
         EXPECT_EQ(a.files[i].bytes, c.files[i].bytes) << a.files[i].name;
@@ -156,7 +173,7 @@ TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {
     // A bank that ends where kit A1 would begin converts too.
     const Conversion shortBank = convertBank(bytesOf(full.substr(0, 4136)), "b", kAll, kDate);
     EXPECT_EQ(shortBank.problem, BankProblem::None);
-    EXPECT_EQ(shortBank.files.size(), 7u);
+    EXPECT_EQ(shortBank.files.size(), 18u);
 }
 
 TEST(ConvertBank, TheMidnamIsValidAndNamesItsMaker) {

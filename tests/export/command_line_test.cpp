@@ -7,6 +7,7 @@ namespace {
 
 struct Formats {
     bool ins, midnam, reaper;
+    bool cubase = false, studioone = false, gmKits = false;
 };
 
 struct Case {
@@ -18,6 +19,7 @@ struct Case {
     std::vector<std::string> banks{};
     std::optional<std::string> outputDirectory{};
     Verbosity verbosity = Verbosity::Normal;
+    bool recursive = false;
 };
 
 const CommandAction kConvert = CommandAction::Convert;
@@ -34,7 +36,17 @@ const Case kCases[] = {
     {"--format apart", {"--format", "ins", "b"}, kConvert, "", {true, false, false}, {"b"}},
     {"--format=", {"--format=midnam,reaper", "b"}, kConvert, "", {false, true, true}, {"b"}},
     {"repeated", {"-f", "ins", "b", "-f", "reaper"}, kConvert, "", {true, false, true}, {"b"}},
-    {"all", {"-f", "all", "b"}, kConvert, "", {true, true, true}, {"b"}},
+    {"all", {"-f", "all", "b"}, kConvert, "", {true, true, true, true, true}, {"b"}},
+    {"cubase and studioone", {"-f", "cubase,studioone", "b"}, kConvert, "",
+     {false, false, false, true, true}, {"b"}},
+    {"GM kits, before or after all", {"--gm-kits", "-f", "all", "b"}, kConvert, "",
+     {true, true, true, true, true, true}, {"b"}},
+    {"GM kits after all", {"-f", "all", "--gm-kits", "b"}, kConvert, "",
+     {true, true, true, true, true, true}, {"b"}},
+    // Directories.
+    {"-r", {"-r", "dir"}, kConvert, "", {false, true, false}, {"dir"}, {}, Verbosity::Normal, true},
+    {"--recursive bundled", {"-qr", "dir"}, kConvert, "", {false, true, false}, {"dir"}, {},
+     Verbosity::Quiet, true},
     {"a chosen format drops the default", {"-f", "ins", "b"}, kConvert, "", {true, false, false}, {"b"}},
     // Output directory.
     {"-o apart", {"-o", "out", "b"}, kConvert, "", {false, true, false}, {"b"}, "out"},
@@ -66,11 +78,11 @@ const Case kCases[] = {
     {"an unknown one in a bundle", {"-qx", "b"}, kUsage, "unknown option -x"},
     {"an abbreviation is unknown", {"--form", "ins", "b"}, kUsage, "unknown option --form"},
     {"an unknown format", {"-f", "mp3", "b"}, kUsage,
-     "unknown format \"mp3\" (choose midnam, reaper, ins or all)"},
+     "unknown format \"mp3\" (choose midnam, reaper, ins, cubase, studioone or all)"},
     {"formats are lower case", {"-f", "MIDNAM", "b"}, kUsage,
-     "unknown format \"MIDNAM\" (choose midnam, reaper, ins or all)"},
+     "unknown format \"MIDNAM\" (choose midnam, reaper, ins, cubase, studioone or all)"},
     {"an empty format in a list", {"-f", "ins,", "b"}, kUsage,
-     "unknown format \"\" (choose midnam, reaper, ins or all)"},
+     "unknown format \"\" (choose midnam, reaper, ins, cubase, studioone or all)"},
     {"-f without its value", {"b", "-f"}, kUsage, "option -f needs a value"},
     {"--format without its value", {"b", "--format"}, kUsage, "option --format needs a value"},
     {"-o without its value", {"b", "-o"}, kUsage, "option -o needs a value"},
@@ -90,6 +102,10 @@ TEST(CommandLine, EachLineIsReadAsTodaysToolsReadThem) {
         EXPECT_EQ(line.options.formats.ins, c.formats.ins);
         EXPECT_EQ(line.options.formats.midnam, c.formats.midnam);
         EXPECT_EQ(line.options.formats.reaper, c.formats.reaper);
+        EXPECT_EQ(line.options.formats.cubase, c.formats.cubase);
+        EXPECT_EQ(line.options.formats.studioone, c.formats.studioone);
+        EXPECT_EQ(line.options.formats.gmKits, c.formats.gmKits);
+        EXPECT_EQ(line.options.recursive, c.recursive);
         EXPECT_EQ(line.options.banks, c.banks);
         EXPECT_EQ(line.options.outputDirectory, c.outputDirectory);
         EXPECT_EQ(line.options.verbosity, c.verbosity);
@@ -99,7 +115,8 @@ TEST(CommandLine, EachLineIsReadAsTodaysToolsReadThem) {
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProject) {
     const std::string help = helpText();
     EXPECT_TRUE(help.starts_with("Usage: tavrin-export [OPTIONS] BANK...\n"));
-    for (const char* option : {"-f, --format FORMAT", "-o, --output-dir DIR", "-q, --quiet",
+    for (const char* option : {"-f, --format FORMAT", "-o, --output-dir DIR", "-r, --recursive",
+                               "--gm-kits", "-q, --quiet",
                                "-v, --verbose", "-h, --help", "-V, --version", "  --  "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

@@ -163,14 +163,47 @@ const EndCase kEnds[] = {
      {"bad.pcg: not a Korg X3 bank file (it begins with KORG4)"}, 1,
      {"bad.pcg", "bank.midnam", "bank.pcg"}},
     {"verbose", {{"Bank.pcg", kBank}}, {"--verbose", "-f", "midnam,ins", "bank", "none"},
-     {"reading Bank.pcg", "Bank.ins", "Bank.midnam", "1 of 2 banks converted"},
-     {"none: no such bank file"}, 1, {"Bank.ins", "Bank.midnam", "Bank.pcg"}},
-    {"every format", {{"bank.pcg", kBank}}, {"--format", "all", "bank"},
-     {"bank.ins", "bank.midnam", "bank.reabank", "bank Kit A1.txt", "bank Kit A2.txt",
-      "bank Kit B1.txt", "bank Kit B2.txt"},
+     {"reading Bank.pcg", "Bank.ins", "Bank Combi.ins", "Bank.midnam", "1 of 2 banks converted"},
+     {"none: no such bank file"}, 1, {"Bank Combi.ins", "Bank.ins", "Bank.midnam", "Bank.pcg"}},
+    {"verbose with REAPER's files: the kit each drum program plays", {{"d/", ""}, {"d/Bank.pcg", kBank}},
+     {"-v", "-f", "reaper", "d/bank"},
+     {"reading d/Bank.pcg", "d/Bank.reabank", "d/Bank Combi.reabank", "d/Bank Kit A1.txt",
+      "d/Bank Kit A2.txt", "d/Bank Kit B1.txt", "d/Bank Kit B2.txt",
+      "A94 plays kit A1: Bank Kit A1.txt", "A95 plays kit A2: Bank Kit A2.txt",
+      "A96 plays kit B1: Bank Kit B1.txt", "A97 plays kit B2: Bank Kit B2.txt",
+      "A98 plays the X3's own kit GM-129 GM Kit: no note name map",
+      "A99 plays the X3's own kit GM-130 Power Kit: no note name map",
+      "B30 plays the X3's own kit GM-133 Brush Kit: no note name map",
+      "B31 plays the X3's own kit GM-136 Orchestra Kit: no note name map",
+      "B32 plays the X3's own kit GM-134 Percussion Kit: no note name map",
+      "B33 plays card kit C1, which no bank file holds: no note name map",
+      "B34 plays kit A2: Bank Kit A2.txt", "1 of 1 bank converted"},
      {}, 0,
-     {"bank Kit A1.txt", "bank Kit A2.txt", "bank Kit B1.txt", "bank Kit B2.txt", "bank.ins",
-      "bank.midnam", "bank.pcg", "bank.reabank"}},
+     {"d/", "d/Bank Combi.reabank", "d/Bank Kit A1.txt", "d/Bank Kit A2.txt", "d/Bank Kit B1.txt",
+      "d/Bank Kit B2.txt", "d/Bank.pcg", "d/Bank.reabank"}},
+    {"every format", {{"bank.pcg", kBank}}, {"--format", "all", "bank"},
+     {"bank.ins", "bank Combi.ins", "bank.midnam", "bank.reabank", "bank Combi.reabank",
+      "bank Kit A1.txt", "bank Kit A2.txt", "bank Kit B1.txt", "bank Kit B2.txt", "bank Cubase.txt",
+      "bank Kit A1.drm", "bank Kit A2.drm", "bank Kit B1.drm", "bank Kit B2.drm",
+      "bank Kit A1.pitchlist", "bank Kit A2.pitchlist", "bank Kit B1.pitchlist",
+      "bank Kit B2.pitchlist"},
+     {}, 0,
+     {"bank Combi.ins", "bank Combi.reabank", "bank Cubase.txt", "bank Kit A1.drm",
+      "bank Kit A1.pitchlist", "bank Kit A1.txt", "bank Kit A2.drm", "bank Kit A2.pitchlist",
+      "bank Kit A2.txt", "bank Kit B1.drm", "bank Kit B1.pitchlist", "bank Kit B1.txt",
+      "bank Kit B2.drm", "bank Kit B2.pitchlist", "bank Kit B2.txt", "bank.ins", "bank.midnam",
+      "bank.pcg", "bank.reabank"}},
+    {"the GM kits' drum maps and pitch lists", {{"bank.pcg", kBank}},
+     {"-q", "--gm-kits", "-f", "cubase,studioone", "bank"}, {}, {}, 0,
+     {"bank Cubase.txt", "bank GM-129 GM Kit.drm", "bank GM-129 GM Kit.pitchlist",
+      "bank GM-130 Power Kit.drm", "bank GM-130 Power Kit.pitchlist", "bank GM-131 Analog Kit.drm",
+      "bank GM-131 Analog Kit.pitchlist", "bank GM-132 Jazz Kit.drm", "bank GM-132 Jazz Kit.pitchlist",
+      "bank GM-133 Brush Kit.drm", "bank GM-133 Brush Kit.pitchlist", "bank GM-134 Percussion Kit.drm",
+      "bank GM-134 Percussion Kit.pitchlist", "bank GM-135 Dance Kit.drm",
+      "bank GM-135 Dance Kit.pitchlist", "bank GM-136 Orchestra Kit.drm",
+      "bank GM-136 Orchestra Kit.pitchlist", "bank Kit A1.drm", "bank Kit A1.pitchlist",
+      "bank Kit A2.drm", "bank Kit A2.pitchlist", "bank Kit B1.drm", "bank Kit B1.pitchlist",
+      "bank Kit B2.drm", "bank Kit B2.pitchlist", "bank.pcg"}},
     {"a bank after --", {{"-q.pcg", kBank}}, {"--", "-q"}, {"-q.midnam"}, {}, 0, {"-q.midnam", "-q.pcg"}},
 };
 
@@ -207,7 +240,7 @@ TEST(ExportEnds, HelpVersionAndUsageErrors) {
         {{}, "", "tavrin-export: no bank file named (see tavrin-export --help)" + kEnd, 2},
         {{"--frob", "bank"}, "", "tavrin-export: unknown option --frob (see tavrin-export --help)" + kEnd, 2},
         {{"-f", "wav", "bank"}, "",
-         "tavrin-export: unknown format \"wav\" (choose midnam, reaper, ins or all) (see tavrin-export --help)" +
+         "tavrin-export: unknown format \"wav\" (choose midnam, reaper, ins, cubase, studioone or all) (see tavrin-export --help)" +
              kEnd, 2},
         {{"bank", "-o"}, "", "tavrin-export: option -o needs a value (see tavrin-export --help)" + kEnd, 2},
     };
@@ -244,9 +277,13 @@ TEST(ExportEnds, EveryFormatOfTheEdgesBankMatchesItsGoldenFile) {
         dir.write("edges.pcg", bankBytes(fixture.bank));
         const ProgramResult result = exportBanks(dir, {"-q", "-f", "all", "edges"});
         EXPECT_EQ(result.exitStatus, 0) << result.errors;
-        for (const char* name : {"edges.ins", "edges.midnam", "edges.reabank", "edges Kit A1.txt",
-                                 "edges Kit A2.txt", "edges Kit B1.txt", "edges Kit B2.txt"}) {
-            EXPECT_EQ(dir.read(name), golden(name)) << name;
+        // Every file written has its golden file.
+        const std::vector<std::string> written = dir.entries();
+        EXPECT_EQ(written.size(), 19u);
+        for (const std::string& name : written) {
+            if (name != "edges.pcg") {
+                EXPECT_EQ(dir.read(name), golden(name)) << name;
+            }
         }
     }
 }
@@ -265,7 +302,7 @@ TEST(ExportEnds, TheInsFileIsTheOneTavrinWrites) {
         ScratchDirectory exported;
         exported.write(file, bytes);
         const ProgramResult a = exportBanks(exported, {"-f", "ins", file});
-        EXPECT_EQ(a.output, text({stem + ".ins"}));
+        EXPECT_EQ(a.output, text({stem + ".ins", stem + " Combi.ins"}));
 
         ScratchDirectory converted;
         converted.write(file, bytes);

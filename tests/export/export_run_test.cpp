@@ -88,19 +88,21 @@ TEST(ExportRun, AFailedBankDoesNotStopTheNext) {
     ScratchDirectory dir;
     dir.write("one.pcg", kBank);
     dir.write("two.pcg", kBank);
-    // The third file written: one's .reabank, after one.ins and one.midnam.
-    FaultyFileSystem files(Fault{Operation::WriteOutput, 3, ENOSPC});
+    // The fourth file written: one's .reabank, after one.ins, one Combi.ins and one.midnam.
+    FaultyFileSystem files(Fault{Operation::WriteOutput, 4, ENOSPC});
     const ExportResult r = exportWith(files, {"-f", "ins,midnam,reaper", dir / "one", dir / "two"});
     EXPECT_EQ(r.status, kExportBankFailed);
     EXPECT_EQ(r.reports.problems, std::vector<std::string>{dir / "one.pcg" + ": cannot write " +
                                                            dir / "one.reabank" + ": the disk is full"});
-    std::vector<std::string> written = {dir / "one.ins", dir / "one.midnam"};
-    for (const char* name : {"two.ins", "two.midnam", "two.reabank", "two Kit A1.txt",
-                             "two Kit A2.txt", "two Kit B1.txt", "two Kit B2.txt"})
+    std::vector<std::string> written = {dir / "one.ins", dir / "one Combi.ins", dir / "one.midnam"};
+    for (const char* name : {"two.ins", "two Combi.ins", "two.midnam", "two.reabank",
+                             "two Combi.reabank", "two Kit A1.txt", "two Kit A2.txt",
+                             "two Kit B1.txt", "two Kit B2.txt"})
         written.push_back(dir / name);
     EXPECT_EQ(r.reports.outputs, written);
     EXPECT_EQ(dir.entries(),
-              (std::vector<std::string>{"one.ins", "one.midnam", "one.pcg", "two Kit A1.txt",
+              (std::vector<std::string>{"one Combi.ins", "one.ins", "one.midnam", "one.pcg",
+                                        "two Combi.ins", "two Combi.reabank", "two Kit A1.txt",
                                         "two Kit A2.txt", "two Kit B1.txt", "two Kit B2.txt",
                                         "two.ins", "two.midnam", "two.pcg", "two.reabank"}));
 }
@@ -191,17 +193,15 @@ TEST(ExportRun, NamesThatTheFileSystemFoldsToOneAreOneFile) {
     dir.write("b/other.pcg", kBank);
     CaseFoldingFileSystem files;
     const ExportResult r = exportWith(
-        files, {"-f", "midnam,ins", "-o", dir / "out", dir / "a/X", dir / "b/x", dir / "b/other"});
+        files, {"-f", "midnam", "-o", dir / "out", dir / "a/X", dir / "b/x", dir / "b/other"});
     EXPECT_EQ(r.status, kExportBankFailed);
-    EXPECT_EQ(r.reports.outputs, (std::vector<std::string>{dir / "out/X.ins", dir / "out/X.midnam",
-                                                           dir / "out/other.ins",
-                                                           dir / "out/other.midnam"}));
+    EXPECT_EQ(r.reports.outputs,
+              (std::vector<std::string>{dir / "out/X.midnam", dir / "out/other.midnam"}));
     EXPECT_EQ(r.reports.problems,
-              std::vector<std::string>{dir / "b/x.pcg" + ": not converted: " + dir / "out/x.ins" +
+              std::vector<std::string>{dir / "b/x.pcg" + ": not converted: " + dir / "out/x.midnam" +
                                        " was already written in this run"});
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a/", "a/X.pcg", "b/", "b/other.pcg", "b/x.pcg",
-                                                       "out/", "out/other.ins", "out/other.midnam",
-                                                       "out/x.ins", "out/x.midnam"}));
+                                                       "out/", "out/other.midnam", "out/x.midnam"}));
 }
 
 // Standard output that fails (a full disk, a closed pipe) is told once,
@@ -253,7 +253,7 @@ TEST(ExportRun, EveryOperationCanFailWithoutLeavingATemporaryFile) {
         dir.write("bank.pcg", kBank);
         ASSERT_EQ(exportWith(counting, {"-f", "all", dir / "bank"}).status, kExportDone);
         for (const std::string& name : dir.entries()) whole[name] = dir.read(name);
-        ASSERT_EQ(whole.size(), 8u);
+        ASSERT_EQ(whole.size(), 19u);
     }
     for (const auto& [operation, calls] : counting.calls) {
         for (int call = 1; call <= calls; ++call) {

@@ -101,9 +101,16 @@ const std::map<std::string, ElementRule>& rules() {
         {"UsesValueNameList", {"EMPTY", {required("Name")}}},
         {"ValueNameList", {"(Value+)", {implied("Name")}}},
         {"Value", {"EMPTY", {required("Number", Kind::Nmtoken), required("Name")}}},
-        {"MIDICommands", {"(MIDIDelay | " + kChannelMessages + ")+", {}}},
+        {"MIDICommands", {"(MIDIDelay | " + kChannelMessages + " | SysEx)+", {}}},
         {"PatchMIDICommands", {"(MIDIDelay | " + kChannelMessages + ")+", {}}},
         {"MIDIDelay", {"EMPTY", {required("Milliseconds")}}},
+        // MIDIEvents10.dtd: hexadecimal bytes, and the bytes that stand
+        // for the device id or the channel where they go.
+        {"SysEx", {"(#PCDATA | SysExDeviceID | SysExChannel)*", {}}},
+        {"SysExDeviceID",
+         {"EMPTY", {implied("Multiplier", Kind::Nmtoken), implied("Offset", Kind::Nmtoken)}}},
+        {"SysExChannel",
+         {"EMPTY", {implied("Multiplier", Kind::Nmtoken), implied("Offset", Kind::Nmtoken)}}},
         {"ControlChange",
          {"EMPTY",
           {implied("Channel", Kind::Nmtoken), required("Control", Kind::Nmtoken),
@@ -250,6 +257,13 @@ public:
         }
         if (r.content == "#PCDATA") {
             if (!children.empty()) problems.push_back(here + ": elements in character data");
+        } else if (r.content.starts_with("(#PCDATA")) {
+            // Mixed content: character data among the elements the model names.
+            for (const std::string& name : names) {
+                if (r.content.find(" " + name + " ") == std::string::npos &&
+                    r.content.find(" " + name + ")") == std::string::npos)
+                    problems.push_back(here + ": " + name + " in mixed content that does not allow it");
+            }
         } else if (r.content == "EMPTY") {
             if (!children.empty() || !e.text.empty()) problems.push_back(here + ": content in an EMPTY element");
         } else {
@@ -323,6 +337,33 @@ private:
         }
     }
 
+    // A system exclusive message: two hexadecimal digits a byte, blanks
+    // between them; F0 first and F7 last, every byte between them below 80.
+    // The device id and channel elements each stand for one byte.
+    void sysEx(const std::string& here, const XmlElement& e) {
+        std::vector<std::string> bytes;
+        std::size_t at = 0;
+        const std::string& text = e.text;
+        while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+            const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
+            bytes.push_back(text.substr(at, end - at));
+            at = end;
+        }
+        const auto hex = [](const std::string& b) {
+            return b.size() == 2 && std::isxdigit(static_cast<unsigned char>(b[0])) &&
+                   std::isxdigit(static_cast<unsigned char>(b[1]));
+        };
+        for (const std::string& b : bytes) {
+            if (!hex(b)) problems.push_back(here + ": \"" + b + "\" is not a byte in hexadecimal");
+        }
+        if (bytes.empty() || bytes.front() != "F0") problems.push_back(here + ": does not begin with F0");
+        if (bytes.size() < 2 || bytes.back() != "F7") problems.push_back(here + ": does not end with F7");
+        for (std::size_t i = 1; i + 1 < bytes.size(); ++i) {
+            if (hex(bytes[i]) && std::stoi(bytes[i], nullptr, 16) >= 0x80)
+                problems.push_back(here + ": the data byte " + bytes[i] + " is 80 or above");
+        }
+    }
+
     void values(const XmlElement& e, const std::string& path,
                 std::map<std::string, std::set<std::string>>& defined) {
         const std::string here = path + "/" + e.name;
@@ -337,6 +378,7 @@ private:
             number(here, e, "Value", 0, 127);
             number(here, e, "Channel", 1, 16);
         }
+        if (e.name == "SysEx") sysEx(here, e);
         if (e.name == "AvailableChannel" || e.name == "ChannelNameSetAssign")
             number(here, e, "Channel", 1, 16);
         if (e.name == "UsesNoteNameList") uses(here, e, "Name", defined["NoteNameList"]);

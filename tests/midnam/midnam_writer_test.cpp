@@ -79,11 +79,13 @@ TEST(Midnam, EveryStemGivesAValidDocumentThatNamesIt) {
             ASSERT_EQ(parse.error, "");
             const XmlElement& device = *child(*parse.document.root, "MasterDeviceNames");
             const auto models = children(device, "Model");
-            ASSERT_EQ(models.size(), 2u);
-            EXPECT_EQ(models[0]->text, "X3");
-            EXPECT_EQ(models[1]->text, c.model);
-            EXPECT_EQ(*child(device, "ChannelNameSet")->attribute("Name"),
-                      "Korg X3 " + std::string(c.model).substr(3));
+            ASSERT_EQ(models.size(), 1u);
+            EXPECT_EQ(models[0]->text, c.model);
+            const auto sets = children(device, "ChannelNameSet");
+            ASSERT_EQ(sets.size(), 2u);
+            EXPECT_EQ(*sets[0]->attribute("Name"), "Korg X3 " + std::string(c.model).substr(3));
+            EXPECT_EQ(*sets[1]->attribute("Name"),
+                      "Korg X3 " + std::string(c.model).substr(3) + " Combinations");
         }
     }
 }
@@ -127,8 +129,9 @@ TEST(Midnam, ProgramNamesReadBackAsTheirCharacters) {
     }
 }
 
-TEST(Midnam, TheDeviceAndItsModeAsSequencersFindThem) {
+TEST(Midnam, TheDeviceAndItsModesAsSequencersFindThem) {
     const std::string document = midnamDocument(imageOf(BankDescription{}), "mybank", kAuthor);
+    // One model, the bank's own: none that another document could claim.
     EXPECT_TRUE(document.starts_with(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE MIDINameDocument PUBLIC \"-//MIDI Manufacturers Association//DTD "
@@ -137,28 +140,94 @@ TEST(Midnam, TheDeviceAndItsModeAsSequencersFindThem) {
         "  <Author>Tavrin 1.0.0</Author>\n"
         "  <MasterDeviceNames>\n"
         "    <Manufacturer>Korg</Manufacturer>\n"
-        "    <Model>X3</Model>\n"
         "    <Model>X3 mybank</Model>\n"
-        "    <CustomDeviceMode Name=\"Default\">\n"));
+        "    <CustomDeviceMode Name=\"Program\">\n"));
     EXPECT_TRUE(document.ends_with("  </MasterDeviceNames>\n</MIDINameDocument>\n"));
 
     const testing::XmlParse parse = parseXml(document);
     ASSERT_EQ(parse.error, "");
     const XmlElement& device = *child(*parse.document.root, "MasterDeviceNames");
-    // One mode, which gives all 16 channels the one channel name set.
-    ASSERT_EQ(children(device, "CustomDeviceMode").size(), 1u);
-    const auto assigns = children(*child(*child(device, "CustomDeviceMode"), "ChannelNameSetAssignments"),
-                                  "ChannelNameSetAssign");
-    const auto available = children(*child(*child(device, "ChannelNameSet"), "AvailableForChannels"),
-                                    "AvailableChannel");
-    ASSERT_EQ(assigns.size(), 16u);
-    ASSERT_EQ(available.size(), 16u);
-    ASSERT_EQ(children(device, "ChannelNameSet").size(), 1u);
-    for (unsigned channel = 1; channel <= 16; ++channel) {
-        EXPECT_EQ(*assigns[channel - 1]->attribute("Channel"), std::to_string(channel));
-        EXPECT_EQ(*assigns[channel - 1]->attribute("NameSet"), "Korg X3 mybank");
-        EXPECT_EQ(*available[channel - 1]->attribute("Channel"), std::to_string(channel));
-        EXPECT_EQ(*available[channel - 1]->attribute("Available"), "true");
+    EXPECT_EQ(children(device, "Model").size(), 1u);
+    // Two modes, programs first, each entered by the X3's mode change
+    // message and giving all 16 channels its channel name set.
+    struct Mode {
+        const char* name;
+        const char* sysEx;  // the SysEx element's own text, around the device id
+        const char* nameSet;
+        std::vector<std::string> banks;
+    };
+    const Mode modes[] = {
+        {"Program", "F0 42  35 4E 02 00 F7", "Korg X3 mybank",
+         {"Bank A", "Bank B", "Bank C (CART)", "Bank D (CART)", "Bank GM", "Rom Drums"}},
+        {"Combination", "F0 42  35 4E 00 00 F7", "Korg X3 mybank Combinations",
+         {"Combi A", "Combi B"}},
+    };
+    const auto modeElements = children(device, "CustomDeviceMode");
+    const auto sets = children(device, "ChannelNameSet");
+    ASSERT_EQ(modeElements.size(), 2u);
+    ASSERT_EQ(sets.size(), 2u);
+    for (std::size_t m = 0; m < 2; ++m) {
+        SCOPED_TRACE(modes[m].name);
+        const XmlElement& mode = *modeElements[m];
+        EXPECT_EQ(*mode.attribute("Name"), modes[m].name);
+        const XmlElement& sysEx = *child(*child(*child(mode, "DeviceModeEnable"), "MIDICommands"), "SysEx");
+        EXPECT_EQ(sysEx.text, modes[m].sysEx);
+        // The byte after Korg's 42 is the device id, the global channel 1
+        // to 16, plus 47: channel 1 gives 30.
+        ASSERT_EQ(sysEx.children.size(), 1u);
+        EXPECT_EQ(sysEx.children[0]->name, "SysExDeviceID");
+        EXPECT_EQ(*sysEx.children[0]->attribute("Multiplier"), "1");
+        EXPECT_EQ(*sysEx.children[0]->attribute("Offset"), "47");
+
+        const auto assigns = children(*child(mode, "ChannelNameSetAssignments"), "ChannelNameSetAssign");
+        const auto available = children(*child(*sets[m], "AvailableForChannels"), "AvailableChannel");
+        ASSERT_EQ(assigns.size(), 16u);
+        ASSERT_EQ(available.size(), 16u);
+        EXPECT_EQ(*sets[m]->attribute("Name"), modes[m].nameSet);
+        for (unsigned channel = 1; channel <= 16; ++channel) {
+            EXPECT_EQ(*assigns[channel - 1]->attribute("Channel"), std::to_string(channel));
+            EXPECT_EQ(*assigns[channel - 1]->attribute("NameSet"), modes[m].nameSet);
+            EXPECT_EQ(*available[channel - 1]->attribute("Channel"), std::to_string(channel));
+            EXPECT_EQ(*available[channel - 1]->attribute("Available"), "true");
+        }
+        std::vector<std::string> banks;
+        for (const XmlElement* bank : children(*sets[m], "PatchBank")) banks.push_back(*bank->attribute("Name"));
+        EXPECT_EQ(banks, modes[m].banks);
+    }
+}
+
+// The combinations, named as the programs are, with their bank selects.
+TEST(Midnam, TheCombinationModeNamesEveryCombination) {
+    BankDescription bank;
+    for (std::size_t c = 0; c < kCombinations; ++c) bank.combinations[c] = "C" + std::to_string(c);
+    bank.combinations[7] = "";
+    bank.combinations[150] = "Caf\xe9 & <x>";
+    const testing::XmlParse parse = parseXml(midnamDocument(imageOf(bank), "mybank", kAuthor));
+    ASSERT_EQ(parse.error, "");
+    const XmlElement& device = *child(*parse.document.root, "MasterDeviceNames");
+    const auto banks = children(*children(device, "ChannelNameSet")[1], "PatchBank");
+    ASSERT_EQ(banks.size(), 2u);
+    for (unsigned b = 0; b < 2; ++b) {
+        const auto commands = children(*child(*banks[b], "MIDICommands"), "ControlChange");
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_EQ(*commands[0]->attribute("Control"), "0");
+        EXPECT_EQ(*commands[0]->attribute("Value"), "0");
+        EXPECT_EQ(*commands[1]->attribute("Control"), "32");
+        EXPECT_EQ(*commands[1]->attribute("Value"), std::to_string(b));
+        const auto patches = children(*child(*banks[b], "PatchNameList"), "Patch");
+        ASSERT_EQ(patches.size(), 100u);
+        for (unsigned n = 0; n < 100; ++n) {
+            const std::size_t c = b * 100 + n;
+            const std::string number = std::string(1, static_cast<char>('A' + b)) +
+                                       (n < 10 ? "0" : "") + std::to_string(n);
+            std::string name = "C" + std::to_string(c);
+            if (c == 7) name = "A07";
+            if (c == 150) name = "Caf\u00e9 & <x>";
+            EXPECT_EQ(*patches[n]->attribute("Number"), number);
+            EXPECT_EQ(*patches[n]->attribute("Name"), name);
+            EXPECT_EQ(*patches[n]->attribute("ProgramChange"), std::to_string(n));
+            EXPECT_TRUE(patches[n]->children.empty()) << number;
+        }
     }
 }
 
@@ -221,6 +290,19 @@ const Breakage kBreakages[] = {
     {"an empty note list", "<NoteNameList Name=\"GM-129 GM Kit\">",
      "<NoteNameList Name=\"Empty\"></NoteNameList><NoteNameList Name=\"GM-129 GM Kit\">",
      "NoteNameList: children"},
+    {"a mode entered twice", "      </DeviceModeEnable>\n",
+     "      </DeviceModeEnable>\n      <DeviceModeEnable><MIDICommands><SysEx>F0 F7</SysEx></MIDICommands>"
+     "</DeviceModeEnable>\n",
+     "CustomDeviceMode: children"},
+    {"a SysEx byte that is not hexadecimal", "35 4E 02", "35 4G 02", "\"4G\" is not a byte"},
+    {"a SysEx without its end", "00 F7</SysEx>", "00</SysEx>", "does not end with F7"},
+    {"a SysEx data byte of 80 or more", "35 4E 02", "35 CE 02", "the data byte CE is 80 or above"},
+    {"an element SysEx does not allow", "<SysExDeviceID Multiplier=\"1\" Offset=\"47\"/>",
+     "<Note Number=\"1\" Name=\"x\"/>", "Note in mixed content"},
+    {"a SysEx where a patch's commands cannot have one", "<Patch Number=\"A00\" Name=\"A00\" ProgramChange=\"0\"/>",
+     "<Patch Number=\"A00\" Name=\"A00\" ProgramChange=\"0\"><PatchMIDICommands><SysEx>F0 F7</SysEx>"
+     "</PatchMIDICommands></Patch>",
+     "PatchMIDICommands: children"},
 };
 
 TEST(Midnam, TheChecksFindEachBreakOfTheDtd) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "bank_builder.h"
@@ -67,6 +68,7 @@ TEST(Reabank, TheEdgesBankGivesItsGoldenFiles) {
         if (fixture.name != "edges") continue;
         const BankImage image = imageOf(fixture.bank);
         EXPECT_EQ(reabankFile(image, "edges", kAuthor), golden("edges.reabank"));
+        EXPECT_EQ(combinationReabankFile(image, "edges", kAuthor), golden("edges Combi.reabank"));
         for (std::size_t k = 0; k < kKits; ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(noteNameMap(image, k), golden("edges Kit " + std::string(kKitLabels[k]) + ".txt"));
@@ -77,9 +79,18 @@ TEST(Reabank, TheEdgesBankGivesItsGoldenFiles) {
 TEST(Reabank, EveryFixtureGivesABankFileOfTheSameBanksAsTheMidnam) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         SCOPED_TRACE(fixture.name);
-        const std::string file = reabankFile(imageOf(fixture.bank), fixture.name, kAuthor);
+        const BankImage image = imageOf(fixture.bank);
+        const std::string file = reabankFile(image, fixture.name, kAuthor);
         EXPECT_EQ(reabankProblems(file, kBanks), std::vector<std::string>{});
-        EXPECT_EQ(lines(file).size(), 2u + 6u + 4u * 100u + 128u + 8u);
+        // A comment before each drum mode program.
+        const auto drums = static_cast<std::size_t>(
+            std::count(image.programMode.begin(), image.programMode.end(), kDrumMode));
+        EXPECT_EQ(lines(file).size(), 2u + 6u + 4u * 100u + 128u + 8u + drums);
+
+        const std::string combinations = combinationReabankFile(image, fixture.name, kAuthor);
+        EXPECT_EQ(reabankProblems(combinations, {"0 0 Combi A", "0 1 Combi B"}),
+                  std::vector<std::string>{});
+        EXPECT_EQ(lines(combinations).size(), 2u + 2u + 200u);
     }
 }
 
@@ -103,11 +114,53 @@ TEST(Reabank, ProgramsAreMarkedAndNamedAsTheInsFileShowsThem) {
     const std::vector<std::string> file = lines(reabankFile(imageOf(bank), "b", kAuthor));
     EXPECT_EQ(file[3], "0 A00 Piano 16'");
     EXPECT_EQ(file[4], "1 * A01 Pno&Str");
-    EXPECT_EQ(file[5], "2 @ A02 Rock Kit");
-    EXPECT_EQ(file[6], "3 @ A03");
-    EXPECT_EQ(file[7], "4 A04 Odd    x");
-    EXPECT_EQ(file[103], "Bank 0 1 Bank B");
-    EXPECT_EQ(file[109], "5 * B05 Caf\u00E9");
+    EXPECT_EQ(file[5], "// A02 plays kit B2: b Kit B2.txt");
+    EXPECT_EQ(file[6], "2 @ A02 Rock Kit");
+    EXPECT_EQ(file[7], "// A03 plays the X3's own kit GM-130 Power Kit: no note name map");
+    EXPECT_EQ(file[8], "3 @ A03");
+    EXPECT_EQ(file[9], "4 A04 Odd    x");
+    EXPECT_EQ(file[105], "Bank 0 1 Bank B");
+    EXPECT_EQ(file[111], "5 * B05 Caf\u00E9");
+}
+
+// What each drum mode program plays, for every group of kit bytes.
+TEST(Reabank, EachDrumProgramIsToldItsKit) {
+    BankDescription bank;
+    const std::pair<std::size_t, std::uint8_t> drums[] = {
+        {0, 0}, {9, 3}, {10, 4}, {11, 7}, {12, 8}, {13, 15}, {14, 16}, {15, 255}, {199, 1}};
+    for (const auto& [program, kit] : drums) bank.programs[program] = {"Drums", kDrumMode, kit};
+    bank.programs[1] = {"Double", kDoubleMode, 2};  // a kit byte alone makes no drum program
+    EXPECT_EQ(drumKitNotes(imageOf(bank), "my bank"),
+              (std::vector<std::string>{
+                  "A00 plays kit A1: my bank Kit A1.txt",
+                  "A09 plays kit B2: my bank Kit B2.txt",
+                  "A10 plays card kit C1, which no bank file holds: no note name map",
+                  "A11 plays card kit D2, which no bank file holds: no note name map",
+                  "A12 plays the X3's own kit GM-129 GM Kit: no note name map",
+                  "A13 plays the X3's own kit GM-134 Percussion Kit: no note name map",
+                  "A14 plays kit byte 16, which names no kit",
+                  "A15 plays kit byte 255, which names no kit",
+                  "B99 plays kit A2: my bank Kit A2.txt",
+              }));
+}
+
+TEST(Reabank, TheCombinationsHaveABankFileOfTheirOwn) {
+    BankDescription bank;
+    bank.combinations[0] = "Piano&Str ";
+    bank.combinations[1] = "";
+    bank.combinations[100] = "Caf\xe9\x01" "End";
+    bank.programs[0] = {"Rock Kit", kDrumMode, 0};  // no note in the combinations' file
+    const std::vector<std::string> file =
+        lines(combinationReabankFile(imageOf(bank), "My\tBank", kAuthor));
+    ASSERT_EQ(file.size(), 204u);
+    EXPECT_EQ(file[0], "// Korg X3 bank My Bank, its combinations, for ReaControlMIDI; made by Tavrin 1.0.0");
+    EXPECT_EQ(file[1], "// For the X3 in Combination mode (COMBI on the X3, or F0 42 3n 35 4E 00 00 F7)");
+    EXPECT_EQ(file[2], "Bank 0 0 Combi A");
+    EXPECT_EQ(file[3], "0 A00 Piano&Str");
+    EXPECT_EQ(file[4], "1 A01");
+    EXPECT_EQ(file[102], "99 A99");
+    EXPECT_EQ(file[103], "Bank 0 1 Combi B");
+    EXPECT_EQ(file[104], "0 B00 Caf\u00E9 End");
 }
 
 TEST(Reabank, ANoteNameMapNamesTheKitsKeysInOrder) {
