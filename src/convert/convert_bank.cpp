@@ -14,6 +14,7 @@
 #include "paths/ascii_case.h"
 #include "reabank/reabank_writer.h"
 #include "studioone/pitch_list.h"
+#include "sysex/dump_reader.h"
 
 namespace tavrin {
 namespace {
@@ -46,6 +47,41 @@ std::string baseNameOf(std::string_view stem) {
 
 }  // namespace
 
+namespace {
+
+// What a dump lacked, and which of the files asked for it keeps from being made.
+void tellMissingParts(Conversion& conversion, const OutputFormats& formats) {
+    const BankParts& parts = conversion.parts;
+    const auto tell = [&](bool missing, std::string_view dump, std::vector<std::string_view> files) {
+        if (!missing) return;
+        std::string list;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            list += std::string(i == 0 ? "" : i + 1 == files.size() ? " or " : ", ") + std::string(files[i]);
+        conversion.notices.push_back("no " + std::string(dump) + " in it" +
+                                     (list.empty() ? std::string() : ": no " + list + " made"));
+    };
+    std::vector<std::string_view> programFiles;
+    if (formats.ins) programFiles.push_back(".ins");
+    if (formats.midnam) programFiles.push_back(".midnam");
+    if (formats.reaper) programFiles.push_back(".reabank");
+    if (formats.cubase) programFiles.push_back("Cubase script");
+    tell(!parts.programs, "all-program dump", programFiles);
+
+    std::vector<std::string_view> combinationFiles;
+    if (formats.ins) combinationFiles.push_back("Combi.ins");
+    if (formats.reaper) combinationFiles.push_back("Combi.reabank");
+    tell(!parts.combinations, "all-combination dump", combinationFiles);
+
+    std::vector<std::string_view> kitFiles;
+    if (formats.ins && parts.programs) kitFiles.push_back(".ins");
+    if (formats.reaper) kitFiles.push_back("note name maps");
+    if (formats.cubase) kitFiles.push_back("drum maps of the bank's kits");
+    if (formats.studioone) kitFiles.push_back("pitch lists of the bank's kits");
+    tell(!parts.kits, "drum kit dump", kitFiles);
+}
+
+}  // namespace
+
 Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem,
                        const OutputFormats& formats, std::string_view dateText) {
     Conversion conversion;
@@ -53,47 +89,75 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
         conversion.problem = BankProblem::Empty;
         return conversion;
     }
-    // Reading memory cannot fail: the statuses are always success.
-    MemoryBankFile file(bank);
-    BankHeader header;
-    (void)checkBankHeader(file, header);
-    conversion.fileKind = header.bytes;
-    if (!header.accepted) {
-        conversion.problem = BankProblem::WrongKind;
-        return conversion;
+    if (isDump(bank)) {
+        DumpReading reading = readDump(bank);
+        conversion.notices = std::move(reading.notices);
+        if (reading.problem) {
+            conversion.problem = BankProblem::BadDump;
+            conversion.dumpProblem = reading.problem->text;
+            return conversion;
+        }
+        conversion.image = reading.image;
+        conversion.parts = reading.parts;
+        tellMissingParts(conversion, formats);
+    } else {
+        // Reading memory cannot fail: the statuses are always success.
+        MemoryBankFile file(bank);
+        BankHeader header;
+        (void)checkBankHeader(file, header);
+        conversion.fileKind = header.bytes;
+        if (!header.accepted) {
+            conversion.problem = BankProblem::WrongKind;
+            return conversion;
+        }
+        (void)readBankImage(file, conversion.image);
     }
-    (void)readBankImage(file, conversion.image);
 
     const BankImage& image = conversion.image;
+    const BankParts& parts = conversion.parts;
     const std::string name(stem);
     const std::string author = tavrinAuthor();
     if (formats.ins) {
         const std::string baseName = baseNameOf(stem);
-        conversion.files.push_back({name + ".ins", insFileBytes(image, baseName, dateText)});
-        conversion.files.push_back(
-            {name + " Combi.ins", combinationInsBytes(image, baseName, dateText)});
+        if (parts.programs && parts.kits)
+            conversion.files.push_back({name + ".ins", insFileBytes(image, baseName, dateText)});
+        if (parts.combinations) {
+            conversion.files.push_back(
+                {name + " Combi.ins", combinationInsBytes(image, baseName, dateText)});
+        }
     }
-    if (formats.midnam)
-        conversion.files.push_back({name + ".midnam", midnamDocument(image, stem, author)});
+    if (formats.midnam && parts.programs)
+        conversion.files.push_back({name + ".midnam", midnamDocument(image, stem, author, parts)});
     if (formats.reaper) {
-        conversion.files.push_back({name + ".reabank", reabankFile(image, stem, author)});
-        conversion.files.push_back(
-            {name + " Combi.reabank", combinationReabankFile(image, stem, author)});
-        for (std::size_t k = 0; k < kKits; ++k) {
+        if (parts.programs) {
+            conversion.files.push_back({name + ".reabank", reabankFile(image, stem, author)});
+            conversion.drumKitNotes = drumKitNotes(image, stem);
+        }
+        if (parts.combinations) {
+            conversion.files.push_back(
+                {name + " Combi.reabank", combinationReabankFile(image, stem, author)});
+        }
+        for (std::size_t k = 0; k < kKits && parts.kits; ++k) {
             conversion.files.push_back(
                 {name + " Kit " + std::string(kKitLabels[k]) + ".txt", noteNameMap(image, k)});
         }
-        conversion.drumKitNotes = drumKitNotes(image, stem);
     }
+    // The drum maps and pitch lists of the bank's kits come first, then
+    // those of the GM kits, which hold for any bank.
+    const std::size_t firstKept = parts.kits ? 0 : kKits;
     if (formats.cubase) {
-        conversion.files.push_back(
-            {patchScriptFileName(stem), patchNameScript(image, stem, tavrinVersion())});
-        for (DrumMapFile& map : drumMapFiles(image, stem, formats.gmKits))
-            conversion.files.push_back({std::move(map.name), std::move(map.bytes)});
+        if (parts.programs) {
+            conversion.files.push_back({patchScriptFileName(stem),
+                                        patchNameScript(image, stem, tavrinVersion(), parts)});
+        }
+        std::vector<DrumMapFile> maps = drumMapFiles(image, stem, formats.gmKits);
+        for (std::size_t i = firstKept; i < maps.size(); ++i)
+            conversion.files.push_back({std::move(maps[i].name), std::move(maps[i].bytes)});
     }
     if (formats.studioone) {
-        for (PitchListFile& list : pitchListFiles(image, stem, formats.gmKits))
-            conversion.files.push_back({std::move(list.name), std::move(list.bytes)});
+        std::vector<PitchListFile> lists = pitchListFiles(image, stem, formats.gmKits);
+        for (std::size_t i = firstKept; i < lists.size(); ++i)
+            conversion.files.push_back({std::move(lists[i].name), std::move(lists[i].bytes)});
     }
     return conversion;
 }

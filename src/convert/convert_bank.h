@@ -41,25 +41,38 @@ struct ConvertedFile {
 enum class BankProblem {
     None,
     Empty,      // the file holds no byte
-    WrongKind,  // it does not begin with "KORG5"
+    WrongKind,  // it is no dump and does not begin with "KORG5"
+    BadDump,    // a dump that is refused: dumpProblem tells where and why
 };
 
 struct Conversion {
     BankProblem problem = BankProblem::None;
     std::array<std::uint8_t, 5> fileKind{};  // the first five bytes, 0 past the end
+    std::string dumpProblem;                 // "byte 37,412: a data byte has its top bit set"
     BankImage image;                         // filled when there is no problem
+    BankParts parts;                         // what the bank's source held
+    // What a person may want to know of a bank that converted: messages of
+    // a dump passed over, parts a dump lacked and the files not written
+    // for want of them.
+    std::vector<std::string> notices;
     std::vector<ConvertedFile> files;        // in the order ins, midnam, reaper, cubase, studioone
     // With REAPER's files: which kit each drum program plays, as the bank
     // file's comments tell it ("A94 plays kit A1: x3demo Kit A1.txt").
     std::vector<std::string> drumKitNotes;
 };
 
+// The bytes are a bank file or a System Exclusive dump of the bank (raw
+// messages, a Standard MIDI File, the X3's exclusive file), told apart by
+// their content. From a dump, only the formats its parts allow are made:
+// the files that name programs need the all-program dump (the .ins file
+// the drum kit dump too), the combinations' files the all-combination
+// dump, the kits' files the drum kit dump.
 // stem: the bank file's name without its ".pcg" as it is on disk; the .ins
 // file's base name is the stem with a to z in upper case, as tavrin forms it
 // in the bank's own directory, with "[", "]", "=" and control characters,
 // which tavrin refuses in a name, written as "(", ")", "-" and blanks. dateText: the .ins header's date, "MM-DD-YYYY".
-// Only the places of the bank that a conversion reads need be present:
-// bytes past the end of bank read as 0.
+// Only the places of a bank file that a conversion reads need be present:
+// bytes past the end of bank read as 0; a dump is read whole.
 Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem,
                        const OutputFormats& formats, std::string_view dateText);
 

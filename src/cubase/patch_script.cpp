@@ -38,8 +38,8 @@ std::string patchScriptFileName(std::string_view stem) {
 }
 
 std::string patchNameScript(const BankImage& image, std::string_view stem,
-                            std::string_view version) {
-    const SequencerNames names = sequencerNames(image);
+                            std::string_view version, const BankParts& parts) {
+    const SequencerNames names = sequencerNames(image, parts);
     const std::string device = "X3 " + fileNameText(stem);
 
     Script out;
@@ -50,8 +50,10 @@ std::string patchNameScript(const BankImage& image, std::string_view stem,
                                  std::string(version));
     out.command("[comment]", "In banks A and B, * marks a double mode program, @ a drum mode "
                              "program; their keys are named by the drum maps");
-    out.command("[comment]", "Combi A and Combi B select combinations once the X3 is in "
-                             "Combination mode");
+    if (!names.combinationBanks.empty()) {
+        out.command("[comment]", "Combi A and Combi B select combinations once the X3 is in "
+                                 "Combination mode");
+    }
     out.command("[creators first name]", "Tavrin");
     out.command("[creators last name]", "developers");
     out.command("[device manufacturer]", "Korg");

@@ -26,7 +26,9 @@ std::string patchScriptFileName(std::string_view stem);
 // Kit"); then the combination banks as groups of their own. stem: the
 // bank file's name without ".pcg", as the system gave it; version: the
 // version of the program that made the script.
+// parts: what the bank's source held; without combinations there are no
+// combination groups.
 std::string patchNameScript(const BankImage& image, std::string_view stem,
-                            std::string_view version);
+                            std::string_view version, const BankParts& parts = {});
 
 }  // namespace tavrin

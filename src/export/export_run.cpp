@@ -14,18 +14,36 @@
 #include "paths/ascii_case.h"
 #include "paths/path_components.h"
 #include "paths/path_finder.h"
+#include "sysex/dump_reader.h"
 
 namespace tavrin {
 namespace {
 
 constexpr std::string_view kProgram = "tavrin-export";
-constexpr std::string_view kExtension = ".PCG";
 
-bool endsWithExtension(std::string_view name) {
-    if (name.size() < kExtension.size()) return false;
-    const std::string_view end = name.substr(name.size() - kExtension.size());
-    return std::equal(end.begin(), end.end(), kExtension.begin(),
-                      [](char a, char b) { return asciiUpper(a) == b; });
+// The endings of the files a bank lives in, in the order a BANK named
+// without one is looked for: the bank file first, then its dumps.
+constexpr std::string_view kBankFile = ".pcg";
+constexpr std::string_view kExtensions[] = {kBankFile, ".syx", ".mid", ".exl"};
+
+// A dump is read whole, up to this size: a bank's three dumps take some
+// 71 KB, so anything larger is some other MIDI file.
+constexpr std::uint64_t kLargestDump = 16u << 20;
+
+bool endsWith(std::string_view name, std::string_view extension) {
+    if (name.size() < extension.size()) return false;
+    const std::string_view end = name.substr(name.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(),
+                      [](char a, char b) { return asciiUpper(a) == asciiUpper(b); });
+}
+
+// The length of the bank ending a name has, in any case of its letters;
+// 0 for none, and for a name that is nothing but the ending.
+std::size_t bankExtensionLength(std::string_view name) {
+    for (const std::string_view extension : kExtensions) {
+        if (name.size() > extension.size() && endsWith(name, extension)) return extension.size();
+    }
+    return 0;
 }
 
 // Why a file operation failed, in plain words.
@@ -182,11 +200,15 @@ Problem ExportRun::prepareOutputDirectory() {
     return std::nullopt;
 }
 
-// The bank is named with or without ".pcg": "bank" is bank.pcg where there
-// is such a file, else bank itself: a file, or a directory of banks.
+// The bank is named with or without its ending: "bank" is bank.pcg where
+// there is such a file, else its dump bank.syx, bank.mid or bank.exl, else
+// bank itself: a file, or a directory of banks.
 Problem ExportRun::locate(const std::string& argument, Located& found) {
     std::vector<std::string> candidates;
-    if (!endsWithExtension(argument)) candidates.push_back(argument + ".pcg");
+    if (bankExtensionLength(pathComponents(argument).back()) == 0) {
+        for (const std::string_view extension : kExtensions)
+            candidates.push_back(argument + std::string(extension));
+    }
     candidates.push_back(argument);
     std::string directoryFound;  // a directory of a candidate's name
     for (const std::string& candidate : candidates) {
@@ -220,20 +242,34 @@ Problem ExportRun::locate(const std::string& argument, Located& found) {
     return problem(argument, "no such bank file");
 }
 
-// Reads the places of the bank that a conversion needs, however large the file.
+// Reads the places of a bank file that a conversion needs, however large
+// the file; a dump, told by its first bytes, whole.
 Problem ExportRun::read(const std::string& bankPath, InputFile& file,
                         std::vector<std::uint8_t>& bytes) {
-    bytes.assign(static_cast<std::size_t>(std::min(file.length(), kBankExtent)), 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        std::size_t got = 0;
-        const Status status = file.readAt(done, std::span(bytes).subspan(done), got);
-        if (!status.ok())
-            return problem(bankPath, "cannot read it: " + reason(status.failure(), FileRole::Bank));
-        if (got == 0) break;  // the file became shorter since it was opened
-        done += std::min(got, bytes.size() - done);
+    const auto readUpTo = [&](std::uint64_t size) -> Problem {
+        const std::size_t start = bytes.size();
+        bytes.resize(static_cast<std::size_t>(std::min(file.length(), size)), 0);
+        std::size_t done = start;
+        while (done < bytes.size()) {
+            std::size_t got = 0;
+            const Status status = file.readAt(done, std::span(bytes).subspan(done), got);
+            if (!status.ok())
+                return problem(bankPath, "cannot read it: " + reason(status.failure(), FileRole::Bank));
+            if (got == 0) break;  // the file became shorter since it was opened
+            done += std::min(got, bytes.size() - done);
+        }
+        bytes.resize(done);
+        return std::nullopt;
+    };
+    bytes.clear();
+    if (Problem failed = readUpTo(kBankExtent)) return failed;
+    if (isDump(bytes) && file.length() > bytes.size()) {
+        if (file.length() > kLargestDump) {
+            return problem(bankPath, "too large for a dump of a bank (" + groupedNumber(file.length()) +
+                                         " bytes; a bank's dumps take some 71,000)");
+        }
+        if (Problem failed = readUpTo(file.length())) return failed;
     }
-    bytes.resize(done);
     const Status status = file.close();
     if (!status.ok())
         return problem(bankPath, "cannot read it: " + reason(status.failure(), FileRole::Bank));
@@ -276,11 +312,10 @@ Problem ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
     std::vector<std::uint8_t> bytes;
     if (Problem failed = read(bankPath, file, bytes)) return failed;
 
-    // The stem: the bank file's name as it is on disk, without ".pcg".
+    // The stem: the file's name as it is on disk, without its ending.
     const std::string_view onDisk = pathComponents(bankPath).back();
     std::string_view stem = onDisk;
-    if (endsWithExtension(onDisk) && onDisk.size() > kExtension.size())
-        stem.remove_suffix(kExtension.size());
+    stem.remove_suffix(bankExtensionLength(onDisk));
 
     const Conversion conversion = convertBank(bytes, stem, options_.formats, date_);
     if (conversion.problem == BankProblem::Empty) return problem(bankPath, "the bank file is empty");
@@ -288,6 +323,10 @@ Problem ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
         return problem(bankPath,
                        "not a Korg X3 bank file (it begins with " + fileKindText(bytes) + ")");
     }
+    if (options_.verbosity != Verbosity::Quiet) {
+        for (const std::string& notice : conversion.notices) report(problem(bankPath, notice));
+    }
+    if (conversion.problem == BankProblem::BadDump) return problem(bankPath, conversion.dumpProblem);
 
     const std::string directory = options_.outputDirectory
                                       ? *options_.outputDirectory
@@ -345,7 +384,19 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
             if (identity) visiting.pop_back();
             continue;
         }
-        if (!endsWithExtension(name) || name.size() == kExtension.size()) continue;
+        const std::size_t extension = bankExtensionLength(name);
+        if (extension == 0) continue;
+        // A bank file wins over a dump of the same name.
+        if (!endsWith(name, kBankFile)) {
+            const std::string_view stem = std::string_view(name).substr(0, name.size() - extension);
+            const bool bankFileToo = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+                return other.size() == stem.size() + kBankFile.size() && endsWith(other, kBankFile) &&
+                       bankExtensionLength(other) != 0 &&
+                       std::equal(stem.begin(), stem.end(), other.begin(),
+                                  [](char a, char b) { return asciiUpper(a) == asciiUpper(b); });
+            });
+            if (bankFileToo) continue;
+        }
         std::unique_ptr<InputFile> file;
         Problem bankProblem;
         const Status opened = files_.openForReading(path, file);

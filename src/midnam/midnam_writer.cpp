@@ -114,8 +114,8 @@ void writeChannelNameSet(Document& out, const std::vector<SequencerBank>& banks,
 }  // namespace
 
 std::string midnamDocument(const BankImage& image, std::string_view stem,
-                           std::string_view author) {
-    const SequencerNames names = sequencerNames(image);
+                           std::string_view author, const BankParts& parts) {
+    const SequencerNames names = sequencerNames(image, parts);
     const std::string stemText = fileNameText(stem);
     const std::string setName = "Korg X3 " + stemText;
     const std::string combinationSetName = setName + " Combinations";
@@ -132,10 +132,11 @@ std::string midnamDocument(const BankImage& image, std::string_view stem,
     // that several documents named would show any one of them.
     out.line(2, "<Model>" + xmlEscaped("X3 " + stemText) + "</Model>");
     // The first mode is the one a track starts in.
+    const bool combinations = !names.combinationBanks.empty();
     writeDeviceMode(out, "Program", kProgramMode, setName);
-    writeDeviceMode(out, "Combination", kCombinationMode, combinationSetName);
+    if (combinations) writeDeviceMode(out, "Combination", kCombinationMode, combinationSetName);
     writeChannelNameSet(out, names.banks, setName);
-    writeChannelNameSet(out, names.combinationBanks, combinationSetName);
+    if (combinations) writeChannelNameSet(out, names.combinationBanks, combinationSetName);
 
     for (const NoteNameList& list : names.noteLists) {
         out.line(2, "<NoteNameList" + attribute("Name", list.name) + ">");

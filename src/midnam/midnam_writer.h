@@ -16,7 +16,9 @@ namespace tavrin {
 // note name lists of the kits, which drum programs use; and the controller
 // names. stem: the bank file's name without
 // ".pcg", as the system gave it. author: the program that made the document.
+// parts: what the bank's source held; without combinations there is no
+// Combination mode, without kits no note name list of the bank's kits.
 std::string midnamDocument(const BankImage& image, std::string_view stem,
-                           std::string_view author);
+                           std::string_view author, const BankParts& parts = {});
 
 }  // namespace tavrin

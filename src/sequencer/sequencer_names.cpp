@@ -110,9 +110,9 @@ NoteNameList bankKitNotes(const BankImage& image, std::size_t k) {
     return list;
 }
 
-SequencerNames sequencerNames(const BankImage& image) {
+SequencerNames sequencerNames(const BankImage& image, const BankParts& parts) {
     SequencerNames names;
-    for (std::size_t k = 0; k < kKits; ++k) {
+    for (std::size_t k = 0; k < kKits && parts.kits; ++k) {
         NoteNameList list = bankKitNotes(image, k);
         if (!list.notes.empty()) names.noteLists.push_back(std::move(list));
     }
@@ -127,6 +127,7 @@ SequencerNames sequencerNames(const BankImage& image) {
     }
 
     for (const unsigned bank : {0u, 1u}) {
+        if (!parts.combinations) break;
         SequencerBank combi{std::string("Combi ") + static_cast<char>('A' + bank), 0, bank, false, {}};
         for (std::size_t n = 0; n < kProgramsPerBank; ++n)
             combi.programs.push_back(combination(image, bank * kProgramsPerBank + n));

@@ -58,7 +58,10 @@ struct SequencerNames {
     std::vector<NoteNameList> noteLists;
 };
 
-SequencerNames sequencerNames(const BankImage& image);
+// parts: what the bank's source held. Without its kits the note name lists
+// are the GM kits' alone; without its combinations there are no
+// combination banks.
+SequencerNames sequencerNames(const BankImage& image, const BankParts& parts = {});
 
 // The workstation's modes, as its mode change message names them.
 constexpr std::uint8_t kCombinationMode = 0x00;

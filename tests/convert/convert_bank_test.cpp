@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "bank/memory_bank_file.h"
 #include "bank_builder.h"
 #include "convert/version.h"
 #include "midnam/midnam_checks.h"
+#include "support/dump_writer.h"
 #include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 
@@ -47,7 +50,7 @@ TEST(ConvertBank, ABankOfTheWrongKindGivesNoFileAndTellsItsFirstBytes) {
         {"KORG4" + bank.substr(5), {'K', 'O', 'R', 'G', '4'}, "KORG4"},
         {"korg5" + bank.substr(5), {'k', 'o', 'r', 'g', '5'}, "korg5"},
         {"KOR", {'K', 'O', 'R', 0, 0}, "KOR"},
-        {std::string("MThd\0\0\0\x06", 8), {'M', 'T', 'h', 'd', 0}, "MThd\\x00"},
+        {std::string("MTrk\0\0\0\x06", 8), {'M', 'T', 'r', 'k', 0}, "MTrk\\x00"},
         {"\x89PNG\r\n", {0x89, 'P', 'N', 'G', '\r'}, "\\x89PNG\\x0d"},
         {"a\\b\x7f\x20", {'a', '\\', 'b', 0x7f, ' '}, "a\\x5cb\\x7f "},
     };
@@ -155,6 +158,111 @@ TEST(ConvertBank, TheBaseNameHoldsNoCharacterThatBreaksALine) {
         }
         EXPECT_EQ(start, ins.size());
     }
+}
+
+// A bank sent from the instrument gives every file its bank file gives,
+// byte for byte, in each container and each order of its dumps.
+TEST(ConvertBank, ABanksDumpsGiveTheFilesOfItsBankFile) {
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        const std::string pcg = bankBytes(fixture.bank);
+        const Conversion fromFile = convertBank(bytesOf(pcg), fixture.name, kAll, kDate);
+        ASSERT_EQ(fromFile.problem, BankProblem::None);
+        const BankImage image = testing::imageOf(fixture.bank);
+        std::vector<testing::Bytes> dumps = testing::bankDumps(image, {5, false});
+        std::reverse(dumps.begin(), dumps.end());
+        const std::pair<const char*, testing::Bytes> containers[] = {
+            {".syx", testing::sysExFile(testing::bankDumps(image))},
+            {".syx, kits first, without the 00 byte", testing::sysExFile(dumps)},
+            {".mid", testing::midiFile(testing::bankDumps(image), {0, 500})},
+            {".exl", testing::exclusiveFile(testing::bankDumps(image))},
+        };
+        for (const auto& [what, bytes] : containers) {
+            SCOPED_TRACE(what);
+            const Conversion fromDump = convertBank(bytes, fixture.name, kAll, kDate);
+            ASSERT_EQ(fromDump.problem, BankProblem::None) << fromDump.dumpProblem;
+            EXPECT_EQ(fromDump.notices, std::vector<std::string>{});
+            ASSERT_EQ(namesOf(fromDump), namesOf(fromFile));
+            for (std::size_t i = 0; i < fromFile.files.size(); ++i)
+                EXPECT_EQ(fromDump.files[i].bytes, fromFile.files[i].bytes) << fromFile.files[i].name;
+        }
+    }
+}
+
+// A dump without one of the three parts makes what the others allow, says
+// what it lacked, and invents nothing.
+TEST(ConvertBank, ADumpMakesWhatItsPartsAllow) {
+    const BankImage image = testing::imageOf(testing::fixtureBanks()[0].bank);
+    const testing::Bytes programs = testing::allProgramsDump(image);
+    const testing::Bytes combinations = testing::allCombinationsDump(image);
+    const testing::Bytes kits = testing::drumKitsDump(image);
+    struct Case {
+        const char* what;
+        std::vector<testing::Bytes> dumps;
+        std::vector<std::string> names;
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"programs alone", {programs},
+         {"b.midnam", "b.reabank", "b Cubase.txt"},
+         {"no all-combination dump in it: no Combi.ins or Combi.reabank made",
+          "no drum kit dump in it: no .ins, note name maps, drum maps of the bank's kits or pitch "
+          "lists of the bank's kits made"}},
+        {"combinations alone", {combinations},
+         {"b Combi.ins", "b Combi.reabank"},
+         {"no all-program dump in it: no .ins, .midnam, .reabank or Cubase script made",
+          "no drum kit dump in it: no note name maps, drum maps of the bank's kits or pitch lists "
+          "of the bank's kits made"}},
+        {"kits alone", {kits},
+         {"b Kit A1.txt", "b Kit A2.txt", "b Kit B1.txt", "b Kit B2.txt", "b Kit A1.drm",
+          "b Kit A2.drm", "b Kit B1.drm", "b Kit B2.drm", "b Kit A1.pitchlist", "b Kit A2.pitchlist",
+          "b Kit B1.pitchlist", "b Kit B2.pitchlist"},
+         {"no all-program dump in it: no .ins, .midnam, .reabank or Cubase script made",
+          "no all-combination dump in it: no Combi.ins or Combi.reabank made"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Conversion conversion = convertBank(testing::sysExFile(c.dumps), "b", kAll, kDate);
+        ASSERT_EQ(conversion.problem, BankProblem::None);
+        EXPECT_EQ(namesOf(conversion), c.names);
+        EXPECT_EQ(conversion.notices, c.notices);
+    }
+
+    // Programs without kits: the drum programs are named and marked, and
+    // no note name list stands for the kits the dump did not hold.
+    const Conversion noKits = convertBank(testing::sysExFile({programs, combinations}), "b",
+                                          {.midnam = true}, kDate);
+    ASSERT_EQ(noKits.files.size(), 1u);
+    const std::string& midnam = noKits.files[0].bytes;
+    EXPECT_EQ(testing::midnamProblems(midnam), std::vector<std::string>{});
+    EXPECT_NE(midnam.find("<Patch Number=\"A94\" Name=\"Rock Kit\" ProgramChange=\"94\"/>"),
+              std::string::npos);
+    EXPECT_EQ(midnam.find("NoteNameList Name=\"Kit A1\""), std::string::npos);
+    EXPECT_NE(midnam.find("NoteNameList Name=\"GM-129 GM Kit\""), std::string::npos);
+    EXPECT_EQ(noKits.notices, std::vector<std::string>{"no drum kit dump in it"});
+
+    // Without combinations the document has the programs' mode alone.
+    const Conversion noCombinations = convertBank(testing::sysExFile({programs, kits}), "b",
+                                                  {.midnam = true}, kDate);
+    ASSERT_EQ(noCombinations.files.size(), 1u);
+    EXPECT_EQ(testing::midnamProblems(noCombinations.files[0].bytes), std::vector<std::string>{});
+    EXPECT_EQ(noCombinations.files[0].bytes.find("Combination"), std::string::npos);
+}
+
+// A refused dump gives no file and says where and why.
+TEST(ConvertBank, ARefusedDumpGivesNoFile) {
+    const BankImage image = testing::imageOf(BankDescription{});
+    testing::Bytes broken = testing::allProgramsDump(image);
+    broken[40] = 0x80;  // a data byte with its top bit set
+    const Conversion conversion = convertBank(testing::sysExFile({broken}), "b", kAll, kDate);
+    EXPECT_EQ(conversion.problem, BankProblem::BadDump);
+    EXPECT_EQ(conversion.dumpProblem.rfind("byte 40: ", 0), 0u) << conversion.dumpProblem;
+    EXPECT_TRUE(conversion.files.empty());
+
+    // A MIDI file is read as a dump's container, whatever it holds.
+    const Conversion song = convertBank(bytesOf(std::string("MThd\0\0\0\x06", 8)), "b", kAll, kDate);
+    EXPECT_EQ(song.problem, BankProblem::BadDump);
+    EXPECT_TRUE(song.files.empty());
 }
 
 TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {

@@ -9,6 +9,7 @@
 #include "bank_builder.h"
 #include "example_bank.h"
 #include "midnam/midnam_checks.h"
+#include "support/dump_writer.h"
 #include "support/file_bytes.h"
 #include "support/fixture_banks.h"
 #include "support/run_program.h"
@@ -85,6 +86,24 @@ struct EndCase {
 
 const std::string kWrongKind = "KORG4" + kBank.substr(5);
 
+// The example bank as the instrument sends it, in each container.
+std::string textOf(const testing::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+const BankImage kImage = testing::imageOf(exampleBank());
+const std::string kDumps = textOf(testing::sysExFile(testing::bankDumps(kImage)));
+const std::string kMidiDumps = textOf(testing::midiFile(testing::bankDumps(kImage)));
+const std::string kExclusiveDumps = textOf(testing::exclusiveFile(testing::bankDumps(kImage)));
+const std::string kBadDump = [] {
+    testing::Bytes dump = testing::allProgramsDump(kImage);
+    dump[40] = 0x80;
+    return textOf(testing::sysExFile({dump}));
+}();
+const std::string kDumpsAndMore = [] {
+    std::vector<testing::Bytes> messages = {testing::singleProgramDump(kImage, 3)};
+    for (const testing::Bytes& dump : testing::bankDumps(kImage)) messages.push_back(dump);
+    return textOf(testing::sysExFile(messages));
+}();
+const std::string kDrumDumpAlone = textOf(testing::sysExFile({testing::drumKitsDump(kImage)}));
+
 const EndCase kEnds[] = {
     {"several banks, some bad",
      {{"x3demo.pcg", kBank}, {"X3BANK.PCG", kBank}, {"wrong.pcg", kWrongKind}, {"empty.pcg", ""},
@@ -137,8 +156,37 @@ const EndCase kEnds[] = {
     {"letters in any case in every directory", {{"Banks/", ""}, {"Banks/My Bank.PCG", kBank}},
      {"banks/my bank"}, {"Banks/My Bank.midnam"}, {}, 0,
      {"Banks/", "Banks/My Bank.PCG", "Banks/My Bank.midnam"}},
-    {"a bank named with another extension", {{"bank.syx", kBank}}, {"bank.syx"},
-     {"bank.syx.midnam"}, {}, 0, {"bank.syx", "bank.syx.midnam"}},
+    {"a bank named with another extension", {{"bank.old", kBank}}, {"bank.old"},
+     {"bank.old.midnam"}, {}, 0, {"bank.old", "bank.old.midnam"}},
+    {"a bank file named as a dump is read as the bank file it is", {{"bank.syx", kBank}}, {"bank"},
+     {"bank.midnam"}, {}, 0, {"bank.midnam", "bank.syx"}},
+    {"dumps named with and without their endings", {{"a.SYX", kDumps}, {"b.mid", kMidiDumps},
+      {"c.exl", kExclusiveDumps}},
+     {"a", "b.mid", "C"}, {"a.midnam", "b.midnam", "c.midnam"}, {}, 0,
+     {"a.SYX", "a.midnam", "b.mid", "b.midnam", "c.exl", "c.midnam"}},
+    {"the bank file wins over its dump", {{"bank.pcg", kBank}, {"bank.syx", kWrongKind}},
+     {"-f", "ins", "bank"}, {"bank.ins", "bank Combi.ins"}, {}, 0,
+     {"bank Combi.ins", "bank.ins", "bank.pcg", "bank.syx"}},
+    {"a folder of bank files and dumps, the bank file winning",
+     {{"f/", ""}, {"f/a.pcg", kBank}, {"f/A.syx", "\xf0 not read"}, {"f/b.syx", kDumps},
+      {"f/c.mid", kMidiDumps}},
+     {"f"}, {"f/a.midnam", "f/b.midnam", "f/c.midnam"}, {}, 0,
+     {"f/", "f/A.syx", "f/a.midnam", "f/a.pcg", "f/b.midnam", "f/b.syx", "f/c.mid", "f/c.midnam"}},
+    {"a refused dump", {{"bad.syx", kBadDump}, {"good.syx", kDumps}}, {"bad", "good"},
+     {"good.midnam"}, {"bad.syx: byte 40: a data byte has its top bit set"}, 1,
+     {"bad.syx", "good.midnam", "good.syx"}},
+    {"a dump with a message it passes over, and one without a part",
+     {{"more.syx", kDumpsAndMore}, {"drums.syx", kDrumDumpAlone}}, {"-f", "reaper", "more", "drums"},
+     {"more.reabank", "more Combi.reabank", "more Kit A1.txt", "more Kit A2.txt",
+      "more Kit B1.txt", "more Kit B2.txt", "drums Kit A1.txt", "drums Kit A2.txt",
+      "drums Kit B1.txt", "drums Kit B2.txt"},
+     {"more.syx: byte 0: a single-program dump has no place in a bank; passed over",
+      "drums.syx: no all-program dump in it: no .reabank made",
+      "drums.syx: no all-combination dump in it: no Combi.reabank made"},
+     0,
+     {"drums Kit A1.txt", "drums Kit A2.txt", "drums Kit B1.txt", "drums Kit B2.txt", "drums.syx",
+      "more Combi.reabank", "more Kit A1.txt", "more Kit A2.txt", "more Kit B1.txt",
+      "more Kit B2.txt", "more.reabank", "more.syx"}},
     {"the .pcg wins over a file named as typed", {{"bank", "not a bank"}, {"bank.pcg", kBank}},
      {"bank"}, {"bank.midnam"}, {}, 0, {"bank", "bank.midnam", "bank.pcg"}},
     {"an old file is replaced", {{"bank.pcg", kBank}, {"bank.midnam", "old"}}, {"bank"},
