@@ -198,8 +198,15 @@ TEST(Midnam, TheDeviceAndItsModesAsSequencersFindThem) {
 
 // The combinations, named as the programs are, with their bank selects.
 TEST(Midnam, TheCombinationModeNamesEveryCombination) {
+    // Each name "C" and its number, appended piece by piece: g++ 12 misreports
+    // a + of a literal and a string under optimisation (-Wrestrict).
+    const auto nameOf = [](std::size_t c) {
+        std::string name = "C";
+        name += std::to_string(c);
+        return name;
+    };
     BankDescription bank;
-    for (std::size_t c = 0; c < kCombinations; ++c) bank.combinations[c] = "C" + std::to_string(c);
+    for (std::size_t c = 0; c < kCombinations; ++c) bank.combinations[c] = nameOf(c);
     bank.combinations[7] = "";
     bank.combinations[150] = "Caf\xe9 & <x>";
     const testing::XmlParse parse = parseXml(midnamDocument(imageOf(bank), "mybank", kAuthor));
@@ -218,9 +225,9 @@ TEST(Midnam, TheCombinationModeNamesEveryCombination) {
         ASSERT_EQ(patches.size(), 100u);
         for (unsigned n = 0; n < 100; ++n) {
             const std::size_t c = b * 100 + n;
-            const std::string number = std::string(1, static_cast<char>('A' + b)) +
-                                       (n < 10 ? "0" : "") + std::to_string(n);
-            std::string name = "C" + std::to_string(c);
+            const char number[] = {static_cast<char>('A' + b), static_cast<char>('0' + n / 10),
+                                   static_cast<char>('0' + n % 10), '\0'};
+            std::string name = nameOf(c);
             if (c == 7) name = "A07";
             if (c == 150) name = "Caf\u00e9 & <x>";
             EXPECT_EQ(*patches[n]->attribute("Number"), number);
