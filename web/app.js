@@ -1,84 +1,65 @@
 // The page: reads the bank files the musician opens, has the converter
-// (tavrin.wasm) turn each into its files, and shows the bank's programs and
-// drum kits with a download link for every file. Nothing is sent anywhere.
+// (tavrin.wasm, in a few copies of worker.js working side by side) turn
+// each into its files, and offers a download link for every file and one
+// .zip of them all. A bank's programs, combinations and drum kits are drawn
+// when the musician opens the bank and taken down again when it is closed,
+// so that a hundred banks cost the page a hundred short summaries. Nothing
+// is sent anywhere.
 'use strict';
 
 (() => {
-  const Problem = { none: 0, empty: 1, wrongKind: 2 };
+  const Problem = { none: 0, empty: 1, wrongKind: 2, unreadable: 3 };
   const KeyState = { noEntry: 0, sound: 1, noAssign: 2 };
   const kitLabels = ['A1', 'A2', 'B1', 'B2'];
   const pitchNames = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
-  const utf8 = new TextEncoder();
-  const utf8Text = new TextDecoder('utf-8');
+  const zipName = 'tavrin-banks.zip';
 
   const input = document.getElementById('bank-files');
   const dropZone = document.getElementById('drop-zone');
   const status = document.getElementById('status');
   const banks = document.getElementById('banks');
+  const everything = document.getElementById('everything');
 
-  let tavrin = null;
+  const converters = [];
+  let readyCount = 0;
+  let bankExtent = 0;
+  let romdefs = null;
   let bankCount = 0;
-  let queue = Promise.resolve();
+  let requestCount = 0;
+  const answers = new Map();
+  let converting = 0;
+  let handing = Promise.resolve();
+  let shown = Promise.resolve();
 
   // ---- Calling the converter --------------------------------------------
 
-  // The bytes of the converter's result buffer, size long, copied out.
-  function resultBytes(size) {
-    const at = tavrin._tavrin_result_data();
-    return tavrin.HEAPU8.slice(at, at + size);
-  }
-
-  // Copies each of parts (Uint8Arrays) into the converter's memory, calls
-  // use with their places and sizes, and frees them again.
-  function withBytes(parts, use) {
-    const places = parts.map((bytes) => {
-      const at = tavrin._malloc(Math.max(bytes.length, 1));
-      tavrin.HEAPU8.set(bytes, at);
-      return at;
+  // Sends a request to the next worker in turn; the answer comes back with
+  // its id.
+  function ask(request) {
+    const id = ++requestCount;
+    return new Promise((resolve) => {
+      answers.set(id, resolve);
+      converters[id % converters.length].postMessage({ ...request, id });
     });
-    try {
-      return use(places.flatMap((at, i) => [at, parts[i].length]));
-    } finally {
-      places.forEach((at) => tavrin._free(at));
-    }
   }
 
-  function convert(bankBytes, stem, dateText) {
-    const code = withBytes([bankBytes, utf8.encode(stem), utf8.encode(dateText)],
-      (args) => tavrin._tavrin_convert(...args));
-    const result = { problem: code, fileKind: [], files: [], programs: [], kits: [] };
-    for (let i = 0; i < 5; i++) result.fileKind.push(tavrin._tavrin_file_kind_byte(i));
-    if (code !== Problem.none) return result;
-
-    for (let i = 0; i < tavrin._tavrin_file_count(); i++) {
-      const name = utf8Text.decode(resultBytes(tavrin._tavrin_file_name(i)));
-      result.files.push({ name, bytes: resultBytes(tavrin._tavrin_file_bytes(i)) });
-    }
-    for (let p = 0; p < 200; p++) {
-      const mode = tavrin._tavrin_program_mode(p);
-      const kitByte = tavrin._tavrin_program_kit(p);
-      result.programs.push({
-        label: (p < 100 ? 'A' : 'B') + String(p % 100).padStart(2, '0'),
-        name: utf8Text.decode(resultBytes(tavrin._tavrin_program_name(p))),
-        mode,
-        kitByte,
-        kitName: mode === 2 ? latin(resultBytes(tavrin._tavrin_kit_name(kitByte))) : '',
-      });
-    }
-    for (let k = 0; k < kitLabels.length; k++) {
-      const keys = [];
-      for (let key = 0; key < 128; key++) {
-        const state = tavrin._tavrin_key(k, key);
-        const name = state === KeyState.noEntry ? '' :
-          latin(resultBytes(tavrin._tavrin_result_size())).trimEnd();
-        keys.push({ state, name });
-      }
-      result.kits.push(keys);
-    }
-    return result;
+  // Banks are converted side by side but shown in the order they came.
+  function inTurn(answer) {
+    const turn = shown.then(() => answer);
+    shown = turn;
+    return turn;
   }
 
-  function latin(bytes) { return String.fromCharCode(...bytes); }
+  function answered(event) {
+    const answer = event.data;
+    if (answer.ready !== undefined) {
+      started(answer);
+      return;
+    }
+    const resolve = answers.get(answer.id);
+    answers.delete(answer.id);
+    resolve(answer);
+  }
 
   // ---- Reading the files ----------------------------------------------
 
@@ -96,11 +77,10 @@
   }
 
   // Only the places the converter reads lie in the first bytes of a bank,
-  // so only those are read, whatever the size of the file.
-  async function readBank(file) {
-    if (file.size === 0) return new Uint8Array(0);
-    const prefix = file.slice(0, tavrin._tavrin_bank_extent());
-    return new Uint8Array(await prefix.arrayBuffer());
+  // so only those are handed to the worker, which reads them; an empty file
+  // is told by its size.
+  function bankPart(file) {
+    return file.size === 0 ? new Blob([]) : file.slice(0, bankExtent);
   }
 
   // Why the browser could not read a file, by the name of its error.
@@ -109,7 +89,7 @@
     NotReadableError: 'the computer did not let the browser read it, or it changed after it was chosen.',
   };
 
-  async function openBank(entry) {
+  async function openBank(entry, alone) {
     const { file, isFolder } = entry;
     const section = bankSection(file.name);
     banks.append(section);
@@ -118,36 +98,113 @@
       announce(`${file.name}: a folder, not a bank file.`);
       return;
     }
-    let bytes;
-    try {
-      bytes = await readBank(file);
-    } catch (error) {
+    const pending = el('p', {}, 'Converting\u2026');
+    section.append(pending);
+    const stem = stemOf(file.name);
+    const dateText = localDateText();
+    const zipPlace = { folder: zipFolder(stem), ...tavrinZip.dosTime(new Date()) };
+    const result = await inTurn(ask({ kind: 'convert', bank: bankPart(file), stem, dateText, withView: alone,
+      zip: zipPlace }));
+    pending.remove();
+    if (result.problem !== Problem.none || result.failure) zip.folders.delete(zipPlace.folder.toLowerCase());
+    if (result.failure) {
+      showProblem(section, [el('p', {}, `Something went wrong: ${result.failure}`)]);
+      announce(`${file.name}: something went wrong.`);
+    } else if (result.problem === Problem.unreadable) {
       showProblem(section, [
-        el('p', {}, `The browser could not read this file: ${unreadableReasons[error.name] ||
+        el('p', {}, `The browser could not read this file: ${unreadableReasons[result.errorName] ||
           'it gave no reason.'} Choose or drop it again to retry.`),
-        el('p', {}, `(The browser's report: ${error.name}.)`),
+        el('p', {}, `(The browser's report: ${result.errorName}.)`),
       ]);
       announce(`${file.name}: could not be read.`);
-      return;
-    }
-    const result = convert(bytes, stemOf(file.name), localDateText());
-    if (result.problem === Problem.empty) {
+    } else if (result.problem === Problem.empty) {
       showProblem(section, [el('p', {}, 'This file is empty (0 bytes): there is no bank in it.')]);
       announce(`${file.name}: the file is empty.`);
     } else if (result.problem === Problem.wrongKind) {
       showProblem(section, wrongKindMessage(result.fileKind, file.size));
       announce(`${file.name}: not a Korg X3 bank file.`);
     } else {
-      showBank(section, result);
+      showBank(section, { ...result, stem, dateText });
+      addToZip(result);
       announce(`${file.name}: converted; ${result.files.length} files are ready to download.`);
     }
   }
 
+  // Gives the page back to the browser for a moment, to draw and answer.
+  function nextTask() {
+    return window.scheduler && scheduler.yield ? scheduler.yield() : new Promise((resolve) => setTimeout(resolve));
+  }
+
+  // A bank chosen or dropped alone is opened at once; of several, each
+  // shows its summary until it is opened. Cutting a bank's part out of its
+  // file costs the page's thread a moment (the browser looks the file up),
+  // so the banks are handed over a few at a time, between other tasks.
   function openAll(entries) {
-    for (const entry of entries) {
-      queue = queue.then(() => openBank(entry)).catch((error) => {
-        announce(`Something went wrong: ${error.message}`);
-      });
+    const alone = entries.length === 1;
+    converting += entries.length;
+    if (entries.length > 0) zipPending();
+    handing = handing.then(async () => {
+      let since = performance.now();
+      for (const entry of entries) {
+        if (performance.now() - since > 10) {
+          await nextTask();
+          since = performance.now();
+        }
+        openBank(entry, alone).catch((error) => {
+          announce(`Something went wrong: ${error.message}`);
+        }).finally(() => {
+          if (--converting === 0) offerZip();
+        });
+      }
+    });
+  }
+
+  // ---- The .zip of every file -----------------------------------------
+
+  // The workers write each bank's piece of the .zip, its files' local
+  // headers and bytes, as they convert it; the page keeps the pieces and
+  // the entries, and writes the central directory once every bank is done.
+  // Each bank's files are in a folder named after the bank: "x3demo/"; a
+  // bank of a name taken already, its letters in any case, in "x3demo (2)/".
+  const zip = { pieces: [], entries: [], folders: new Set(), url: null };
+
+  function zipFolder(stem) {
+    let folder = `${stem}/`;
+    for (let n = 2; zip.folders.has(folder.toLowerCase()); n++) folder = `${stem} (${n})/`;
+    zip.folders.add(folder.toLowerCase());
+    return folder;
+  }
+
+  function addToZip({ piece, entries }) {
+    zip.pieces.push(piece);
+    zip.entries.push(...entries);
+  }
+
+  function zipPending() {
+    everything.hidden = false;
+    everything.querySelector('ul').replaceChildren(el('li', {}, 'The .zip follows once every bank is converted.'));
+  }
+
+  // The .zip of everything so far, offered once no bank is left to convert;
+  // none when the files are more than a zip without its 64-bit extension
+  // holds.
+  function offerZip() {
+    if (zip.url) URL.revokeObjectURL(zip.url);
+    zip.url = null;
+    const list = everything.querySelector('ul');
+    const converted = zip.pieces.length - 1;  // the first piece is ROMDEFS.INS
+    everything.hidden = converted === 0;
+    const directory = converted > 0 ? tavrinZip.directory(zip.entries) : null;
+    if (converted === 0) {
+      list.replaceChildren();
+    } else if (!directory) {
+      list.replaceChildren(el('li', {}, 'These banks are too many for one .zip; take their files one by one.'));
+    } else {
+      const blob = new Blob([...zip.pieces, directory], { type: 'application/zip' });
+      zip.url = URL.createObjectURL(blob);
+      const banksText = converted === 1 ? 'the bank' : `the ${converted} banks`;
+      list.replaceChildren(el('li', {}, el('a', { href: zip.url, download: zipName }, zipName),
+        ` \u2013 every file of ${banksText} and ROMDEFS.INS (${sizeText(blob.size)})`));
     }
   }
 
@@ -159,7 +216,6 @@
     node.append(...children);
     return node;
   }
-
 
   function announce(message) { status.textContent = message; }
 
@@ -200,21 +256,50 @@
 
   function hex(b) { return b.toString(16).toUpperCase().padStart(2, '0'); }
 
+  // A converted bank's summary: its programs' modes and its downloads, and
+  // below them the bank's tables and kits, drawn only while it is open.
   function showBank(section, result) {
-    const id = section.id;
-    const drums = result.programs.filter((p) => p.mode === 2).length;
-    const doubles = result.programs.filter((p) => p.mode === 1).length;
+    const [, doubles, drums] = result.modes;
+    const contents = el('details', { class: 'bank-view' },
+      el('summary', {}, 'Programs, combinations and drum kits'));
     section.append(
       el('p', {}, `200 programs: ${doubles} in double mode, ${drums} in drum mode.`),
       el('h3', {}, 'Files for your sequencer'),
       downloadList(result.files),
+      contents);
+    let wanted = 0;
+    const draw = (view) => contents.append(el('div', { class: 'view' }, ...bankView(section.id, view)));
+    contents.addEventListener('toggle', async () => {
+      const drawn = contents.querySelector('.view');
+      if (!contents.open) {
+        wanted++;
+        if (drawn) drawn.remove();
+        return;
+      }
+      if (drawn) return;
+      const asked = ++wanted;
+      const answer = await ask({ kind: 'view', bank: result.bank, stem: result.stem, dateText: result.dateText });
+      if (asked === wanted && contents.open && answer.view) draw(answer.view);
+    });
+    if (result.view) {
+      draw(result.view);
+      contents.open = true;
+    }
+  }
+
+  function bankView(id, view) {
+    return [
       el('h3', {}, 'Drum kits'),
-      kitsView(id, result),
+      kitsView(id, view),
       el('h3', {}, 'Programs'),
       el('div', { class: 'program-banks' },
-        programTable(id, 'Bank A', result.programs.slice(0, 100)),
-        programTable(id, 'Bank B', result.programs.slice(100))),
-    );
+        programTable(id, 'Bank A', view.programs.slice(0, 100)),
+        programTable(id, 'Bank B', view.programs.slice(100), 100)),
+      el('h3', {}, 'Combinations'),
+      el('div', { class: 'program-banks' },
+        combinationTable('Combi A', view.combinations.slice(0, 100)),
+        combinationTable('Combi B', view.combinations.slice(100), 100)),
+    ];
   }
 
   function describe(name) {
@@ -223,20 +308,24 @@
     if (lower.endsWith('.ins')) return 'instrument definitions for CakeWalk and the sequencers that read .ins files';
     if (lower.endsWith('.midnam')) return 'MIDI Name Document for Ardour, Mixbus, Digital Performer and Pro Tools';
     if (lower.endsWith('.reabank')) return 'bank file for REAPER';
-    return 'note names of a drum kit, for REAPER\u2019s MIDI editor';
+    if (lower.endsWith('.txt')) return 'note names of a drum kit, for REAPER\u2019s MIDI editor';
+    return 'for your sequencer';
   }
 
   function downloadList(files) {
-    return el('ul', { class: 'downloads' }, ...files.map((file) => {
-      const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
-      return el('li', {}, el('a', { href: url, download: file.name }, file.name),
-        ` \u2013 ${describe(file.name)} (${sizeText(file.bytes.length)})`);
-    }));
+    return el('ul', { class: 'downloads' }, ...files.map((file) =>
+      el('li', {}, el('a', { href: file.url, download: file.name }, file.name),
+        ` \u2013 ${describe(file.name)} (${sizeText(file.size)})`)));
   }
 
   function sizeText(bytes) {
-    return bytes < 1024 ? `${bytes} bytes` : `${(bytes / 1024).toFixed(1)} KB`;
+    if (bytes < 1024) return `${bytes} bytes`;
+    if (bytes < 1024 * 1024) return `${(bytes / 1024).toFixed(1)} KB`;
+    return `${(bytes / 1024 / 1024).toFixed(1)} MB`;
   }
+
+  // A program's or combination's label: A00 to A99, then B00 to B99.
+  function label(n) { return (n < 100 ? 'A' : 'B') + String(n % 100).padStart(2, '0'); }
 
   function modeText(mode) {
     switch (mode) {
@@ -256,7 +345,7 @@
     return el('td', {}, program.kitName);
   }
 
-  function programTable(id, caption, programs) {
+  function programTable(id, caption, programs, first = 0) {
     return el('table', { class: 'programs' },
       el('caption', {}, caption),
       el('thead', {}, el('tr', {},
@@ -264,25 +353,37 @@
         el('th', { scope: 'col' }, 'Name'),
         el('th', { scope: 'col' }, 'Mode'),
         el('th', { scope: 'col' }, 'Drum kit'))),
-      el('tbody', {}, ...programs.map((program) => el('tr', {},
-        el('th', { scope: 'row' }, program.label),
+      el('tbody', {}, ...programs.map((program, i) => el('tr', {},
+        el('th', { scope: 'row' }, label(first + i)),
         el('td', { class: 'name' }, program.name),
         el('td', {}, modeText(program.mode)),
         kitCell(id, program)))));
   }
 
+  function combinationTable(caption, names, first = 0) {
+    return el('table', { class: 'combinations' },
+      el('caption', {}, caption),
+      el('thead', {}, el('tr', {},
+        el('th', { scope: 'col' }, 'Combination'),
+        el('th', { scope: 'col' }, 'Name'))),
+      el('tbody', {}, ...names.map((name, i) => el('tr', {},
+        el('th', { scope: 'row' }, label(first + i)),
+        el('td', { class: 'name' }, name)))));
+  }
+
   function pitch(key) { return pitchNames[key % 12] + (Math.floor(key / 12) - 1); }
   function isBlack(key) { return pitchNames[key % 12].endsWith('#'); }
 
-  function kitsView(id, result) {
-    const players = (kitByte) => result.programs
+  function kitsView(id, view) {
+    const labelled = view.programs.map((p, n) => ({ ...p, label: label(n) }));
+    const players = (kitByte) => labelled
       .filter((p) => p.mode === 2 && p.kitByte === kitByte).map((p) => p.label);
-    const kits = el('div', { class: 'kits' }, ...result.kits.map((keys, k) =>
+    const kits = el('div', { class: 'kits' }, ...view.kits.map((keys, k) =>
       keyboard(`${id}-kit-${kitLabels[k]}`, `Kit ${kitLabels[k]}`, keys, players(k))));
 
     // Kits that drum programs play and that are not in the bank file.
     const elsewhere = new Map();
-    for (const p of result.programs) {
+    for (const p of labelled) {
       if (p.mode !== 2 || p.kitByte < kitLabels.length) continue;
       const name = p.kitName || `no kit (kit byte ${p.kitByte})`;
       elsewhere.set(name, [...(elsewhere.get(name) || []), p.label]);
@@ -343,7 +444,7 @@
 
   const carriesFiles = (event) => [...event.dataTransfer.types].includes('Files');
   document.addEventListener('dragover', (event) => {
-    if (!carriesFiles(event) || !tavrin) return;
+    if (!carriesFiles(event) || !romdefs) return;
     event.preventDefault();
     event.dataTransfer.dropEffect = 'copy';
     dropZone.classList.add('dragging');
@@ -355,7 +456,7 @@
     if (!carriesFiles(event)) return;
     event.preventDefault();
     dropZone.classList.remove('dragging');
-    if (!tavrin) return;
+    if (!romdefs) return;
     // What was dropped can be looked at only while the event lasts.
     const entries = [];
     for (const item of event.dataTransfer.items) {
@@ -369,14 +470,40 @@
 
   // ---- Start ----------------------------------------------------------
 
-  createTavrin().then((module) => {
-    tavrin = module;
-    const romdefs = resultBytes(tavrin._tavrin_romdefs());
-    const companion = document.getElementById('companion-downloads');
-    companion.append(downloadList([{ name: 'ROMDEFS.INS', bytes: romdefs }]).firstChild);
-    input.disabled = false;
-    announce('Ready: choose or drop your bank files.');
-  }, (error) => {
-    announce(`This browser could not start the converter: ${error.message || error}`);
-  });
+  function cannotStart(message) {
+    announce(`This browser could not start the converter: ${message}`);
+  }
+
+  // Every worker says when it is ready; the page is, once all are.
+  function started(answer) {
+    if (!answer.ready) {
+      cannotStart(answer.message);
+      return;
+    }
+    if (++readyCount < converters.length) return;
+    bankExtent = answer.bankExtent;
+    ask({ kind: 'romdefs', zip: { folder: '', ...tavrinZip.dosTime(new Date()) } }).then((companion) => {
+      romdefs = companion.files[0];
+      addToZip(companion);
+      document.getElementById('companion-downloads').append(downloadList([romdefs]).firstChild);
+      input.disabled = false;
+      announce('Ready: choose or drop your bank files.');
+    });
+  }
+
+  // A few workers, leaving a core of the computer to the page.
+  const workers = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+  try {
+    for (let i = 0; i < workers; i++) {
+      const converter = new Worker('worker.js');
+      converter.addEventListener('message', answered);
+      converter.addEventListener('error', (event) => {
+        event.preventDefault();
+        if (!romdefs) cannotStart(event.message || 'its worker did not load.');
+      });
+      converters.push(converter);
+    }
+  } catch (error) {
+    cannotStart(error.message || error);
+  }
 })();
