@@ -1,92 +1,42 @@
 // The page in headless Chromium, driven by playwright-core: it is served
 // from the build directory by a small static server of the test's own,
-// opens banks through its file input and by drops, and the files it offers
-// are compared byte for byte with those of the command-line programs.
+// opens banks through its file input and by drops, and the files it offers,
+// one by one and in its .zip, are compared byte for byte with those of the
+// command-line programs.
 //
 // Settings, all optional: TAVRIN_WEB_DIR (the built page, build/web),
-// TAVRIN_PROGRAM and TAVRIN_EXPORT (the two programs, in build/release),
-// TAVRIN_CHROMIUM (the browser, else chromium on PATH), TAVRIN_SCREENSHOT
-// (a second place for the screenshot, which always goes into the page's
-// build directory).
+// TAVRIN_RELEASE_DIR (where the release programs are built, build/release),
+// TAVRIN_PROGRAM and TAVRIN_EXPORT (the two programs, by default in that
+// directory), TAVRIN_CHROMIUM (the browser, else chromium on PATH),
+// TAVRIN_SCREENSHOT (a second place for the screenshot, which always goes
+// into the page's build directory).
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const {
+  root, pageDir, bankLayout, bankExtent, blankCombinations, randomBank, hundredBanks,
+  servePage, launchChromium, dragAndDrop, watchTasks, measureDrop, benchLine,
+} = require('./harness.cjs');
 
-const root = path.resolve(__dirname, '..', '..');
-const pageDir = process.env.TAVRIN_WEB_DIR || path.join(root, 'build', 'web');
-const tavrinProgram = process.env.TAVRIN_PROGRAM || path.join(root, 'build', 'release', 'tavrin');
-const exportProgram =
-  process.env.TAVRIN_EXPORT || path.join(root, 'build', 'release', 'tavrin-export');
+const releaseDir = path.resolve(root, process.env.TAVRIN_RELEASE_DIR || path.join('build', 'release'));
+const tavrinProgram = path.resolve(root, process.env.TAVRIN_PROGRAM || path.join(releaseDir, 'tavrin'));
+const exportProgram = path.resolve(root, process.env.TAVRIN_EXPORT || path.join(releaseDir, 'tavrin-export'));
 const exampleBank = path.join(root, 'examples', 'x3demo.pcg');
 const goldenIns = fs.readFileSync(path.join(root, 'tests', 'golden', 'x3demo.ins'));
 const romdefs = fs.readFileSync(path.join(root, 'examples', 'ROMDEFS.INS'));
 
 // The files the page is made of; it may load these and nothing else.
-const pageFiles = ['index.html', 'style.css', 'tavrin.js', 'app.js', 'tavrin.wasm'];
+const pageFiles = ['index.html', 'style.css', 'app.js', 'zip.js', 'worker.js', 'tavrin.js', 'tavrin.wasm'];
 const pageBudget = 500 * 1000;
 
 // 1995-03-07 12:00 UTC, the date of the golden file's header.
 const noon = Date.UTC(1995, 2, 7, 12);
 const day = 24 * 3600 * 1000;
-
-// ---- The bank file's layout, for the banks the test makes ---------------
-
-const bankLayout = {
-  kind: 0,
-  names: 88,          // 400 names of 10 bytes; programs A00 to B99 are entries 200 to 399
-  kits: [4136, 5456, 36776, 38096],  // A1, A2, B1, B2: 60 entries of 22 bytes
-  kitEntry: 22,       // byte 0 the drum sound, byte 2 the key
-  mode: 20386,        // program A i's mode byte at 20386 + 164 i
-  kitByte: 20388,     // and its kit byte at 20388 + 164 i
-  record: 164,
-  bankB: 32640,       // bank B's places lie this far after bank A's
-};
-// The last byte a conversion reads is the kit byte of program B99.
-const bankExtent = bankLayout.kitByte + bankLayout.bankB + 99 * bankLayout.record + 1;
-
-// A small generator of its own, so that every run makes the same banks.
-function randomBytes(seed) {
-  let state = seed >>> 0;
-  return (limit) => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return (((t ^ (t >>> 14)) >>> 0) % limit);
-  };
-}
-
-// A bank of random bytes behind "KORG5": names of every byte, modes plain,
-// double, drum and unknown, kit bytes 0 to 17, kit entries with sounds and
-// keys past the tables, and program B99 in drum mode, so that its kit byte,
-// the last byte read, shows in the .ins file. Bytes past what the
-// converter reads follow, up to size.
-function randomBank(seed, size) {
-  const next = randomBytes(seed);
-  const bytes = Buffer.alloc(size);
-  for (let i = 0; i < size; i++) bytes[i] = next(256);
-  bytes.write('KORG5', bankLayout.kind, 'latin1');
-  const modes = [0, 0, 0, 1, 2, 2, 2, 3, 254];
-  for (let p = 0; p < 200; p++) {
-    const record = (p < 100 ? 0 : bankLayout.bankB) + (p % 100) * bankLayout.record;
-    bytes[bankLayout.mode + record] = p === 199 ? 2 : modes[next(modes.length)];
-    bytes[bankLayout.kitByte + record] = p === 199 ? 8 + next(8) : next(18);
-  }
-  for (const kit of bankLayout.kits) {
-    for (let e = 0; e < 60; e++) {
-      bytes[kit + e * bankLayout.kitEntry] = next(170);
-      bytes[kit + e * bankLayout.kitEntry + 2] = next(136);
-    }
-  }
-  return bytes;
-}
 
 // ---- The command-line programs -----------------------------------------
 
@@ -98,11 +48,12 @@ function tavrinIns(directory, stem, moment) {
   return fs.readFileSync(path.join(directory, `${stem}.ins`));
 }
 
-// Every file tavrin-export writes for a bank, in every format, by name.
-function exportedFiles(bankPath, moment) {
+// Every file tavrin-export writes for banks, in every format, by name:
+// the files of one bank, or of several banks of different names.
+function exportedFiles(bankPaths, moment) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-export-'));
   const env = { ...process.env, SOURCE_DATE_EPOCH: String(Math.floor(moment / 1000)) };
-  execFileSync(exportProgram, ['--format', 'all', '--output-dir', out, bankPath],
+  execFileSync(exportProgram, ['--format', 'all', '--output-dir', out, '--', ...[bankPaths].flat()],
     { env, stdio: 'pipe' });
   const files = new Map(fs.readdirSync(out).map((name) => [name, fs.readFileSync(path.join(out, name))]));
   fs.rmSync(out, { recursive: true });
@@ -190,50 +141,113 @@ function expectedRows(bytes) {
   return rows;
 }
 
-// ---- Serving the page ---------------------------------------------------
-
-const contentTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-};
-
-// A static file server for the page's directory that notes every request.
-function servePage() {
-  const requests = [];
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1) || 'index.html';
-    requests.push(name);
-    const file = path.join(pageDir, name);
-    if (name.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    response.writeHead(200, {
-      'Content-Type': contentTypes[path.extname(name)] || 'application/octet-stream',
-      'Content-Length': body.length,
-    });
-    response.end(body);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ server, requests, url: `http://127.0.0.1:${server.address().port}/` });
-    });
-  });
-}
-
-function findChromium() {
-  if (process.env.TAVRIN_CHROMIUM) return process.env.TAVRIN_CHROMIUM;
-  for (const directory of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(directory, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
+// The rows of the combination tables for a bank's bytes: each name shown
+// as a program's is, an all-blank name as an empty cell.
+function expectedCombinationRows(bytes) {
+  const rows = [];
+  for (let c = 0; c < 200; c++) {
+    const nameBytes = [...Array(10)].map((_, i) => bytes[bankLayout.names + c * 10 + i] ?? 0);
+    rows.push([(c < 100 ? 'A' : 'B') + String(c % 100).padStart(2, '0'),
+      nameBytes.map(bankChar).join('').replace(/ +$/, '')]);
   }
-  throw new Error('No chromium on PATH; set TAVRIN_CHROMIUM to the browser');
+  return rows;
 }
+
+// ---- Reading a .zip -----------------------------------------------------
+
+// CRC-32 of the zip format, bit by bit, as its description defines it.
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// The MS-DOS date and time of a zip entry for a moment, in UTC.
+function dosStamp(moment) {
+  const d = new Date(moment);
+  return {
+    time: (d.getUTCHours() << 11) | (d.getUTCMinutes() << 5) | (d.getUTCSeconds() >> 1),
+    date: ((d.getUTCFullYear() - 1980) << 9) | ((d.getUTCMonth() + 1) << 5) | d.getUTCDate(),
+  };
+}
+
+// Reads a zip file as the page must write it and refuses anything else:
+// one disk, no comment, every entry stored (method 0) with its name in
+// UTF-8 and flag bit 11 set and no other flag, no extra fields, sizes and
+// CRC-32 in the local header as in the central directory, each entry's
+// data right after its local header, the entries one after another from
+// the start, then the central directory, then the end record. Gives the
+// entries in their order, name to bytes.
+function readStoredZip(zip, stamp) {
+  const u16 = (at) => zip.readUInt16LE(at);
+  const u32 = (at) => zip.readUInt32LE(at);
+  const nameText = new TextDecoder('utf-8', { fatal: true });
+  assert.ok(zip.length >= 22, 'a zip ends with an end record of 22 bytes');
+  const end = zip.length - 22;
+  assert.equal(u32(end), 0x06054b50, 'end record signature');
+  assert.deepEqual([u16(end + 4), u16(end + 6)], [0, 0], 'one disk');
+  const count = u16(end + 8);
+  assert.equal(u16(end + 10), count, 'entries on this disk and in all');
+  const directorySize = u32(end + 12);
+  const directoryStart = u32(end + 16);
+  assert.equal(u16(end + 20), 0, 'no comment');
+  assert.equal(directoryStart + directorySize, end, 'the central directory ends at the end record');
+
+  const entries = new Map();
+  let at = directoryStart;
+  let nextData = 0;
+  for (let i = 0; i < count; i++) {
+    assert.equal(u32(at), 0x02014b50, `central header ${i}: signature`);
+    assert.ok(u16(at + 6) <= 20, `central header ${i}: version needed`);
+    const common = zip.subarray(at + 6, at + 32);   // needed, flags, method, time, date, CRC, sizes, name and extra lengths
+    const [flags, method, time, date] = [u16(at + 8), u16(at + 10), u16(at + 12), u16(at + 14)];
+    const [crc, packed, size] = [u32(at + 16), u32(at + 20), u32(at + 24)];
+    const [nameLength, extraLength, commentLength] = [u16(at + 28), u16(at + 30), u16(at + 32)];
+    const localAt = u32(at + 42);
+    const nameBytes = zip.subarray(at + 46, at + 46 + nameLength);
+    const name = nameText.decode(nameBytes);
+    assert.equal(flags, 0x0800, `${name}: flags (UTF-8 name, nothing else)`);
+    assert.equal(method, 0, `${name}: stored`);
+    assert.deepEqual({ time, date }, stamp, `${name}: date and time`);
+    assert.equal(packed, size, `${name}: a stored entry's sizes are equal`);
+    assert.deepEqual([extraLength, commentLength, u16(at + 34)], [0, 0, 0], `${name}: no extra, no comment, disk 0`);
+    assert.ok(!entries.has(name), `${name}: one entry of each name`);
+
+    assert.equal(localAt, nextData, `${name}: the entry follows the one before`);
+    assert.equal(u32(localAt), 0x04034b50, `${name}: local header signature`);
+    assert.ok(zip.subarray(localAt + 4, localAt + 30).equals(common), `${name}: local header as the central`);
+    assert.ok(zip.subarray(localAt + 30, localAt + 30 + nameLength).equals(nameBytes), `${name}: local name`);
+    const dataAt = localAt + 30 + nameLength;
+    const data = zip.subarray(dataAt, dataAt + size);
+    assert.equal(data.length, size, `${name}: the data is all there`);
+    assert.equal(crc32(data), crc, `${name}: CRC-32`);
+    entries.set(name, Buffer.from(data));
+    nextData = dataAt + size;
+    at += 46 + nameLength;
+  }
+  assert.equal(nextData, directoryStart, 'the central directory follows the last entry');
+  assert.equal(at, end, 'the central directory holds the entries and nothing more');
+  return entries;
+}
+
+// Files by name, each under folder, as the .zip holds a bank's files.
+function inFolder(folder, files) {
+  return [...files].map(([name, bytes]) => [`${folder}${name}`, bytes]);
+}
+
+// Takes the page's .zip and reads it.
+async function downloadZip(page, moment) {
+  const link = page.locator('#everything a[download]');
+  await downloadTurn();
+  const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  assert.equal(download.suggestedFilename(), 'tavrin-banks.zip');
+  return readStoredZip(fs.readFileSync(await download.path()), dosStamp(moment));
+}
+
+// ---- Driving the page --------------------------------------------------
 
 // Notes, in the page, every piece of a file it slices off and every read
 // of a whole file, so the test can tell what the page read.
@@ -267,15 +281,7 @@ test.before(async () => {
     assert.ok(fs.existsSync(program), `${program} is built (cmake --workflow --preset release)`);
   }
   site = await servePage();
-  const isRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // Chromium's own sandbox cannot start as root.
-    chromiumSandbox: !isRoot,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-web-'));
 });
 
@@ -290,6 +296,7 @@ async function openPage({ moment = noon, timezoneId = 'UTC', ...options } = {}) 
   const context = await browser.newContext({ acceptDownloads: true, timezoneId, ...options });
   await context.clock.setFixedTime(moment);
   await context.addInitScript(watchReads);
+  await context.addInitScript(watchTasks);
   const page = await context.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -297,7 +304,7 @@ async function openPage({ moment = noon, timezoneId = 'UTC', ...options } = {}) 
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   await page.goto(site.url);
-  await page.locator('#status', { hasText: 'Ready' }).waitFor();
+  await page.locator('#status', { hasText: /^Ready:/ }).waitFor();
   return { context, page, requests, errors };
 }
 
@@ -308,6 +315,15 @@ function bankSection(page, fileName, n = 0) {
   }).nth(n);
 }
 
+// Chromium starts at most 10 downloads a second and drops the others; the
+// test waits its turn.
+const downloadTimes = [];
+async function downloadTurn() {
+  const waitMs = downloadTimes.length < 9 ? 0 : downloadTimes.at(-9) + 1100 - Date.now();
+  if (waitMs > 0) await new Promise((resolve) => setTimeout(resolve, waitMs));
+  downloadTimes.push(Date.now());
+}
+
 // Every link a section offers, downloaded: the file name each link shows,
 // the name the download takes, and the bytes.
 async function downloadAll(page, section) {
@@ -315,6 +331,7 @@ async function downloadAll(page, section) {
   const links = section.locator('a[download]');
   for (let i = 0; i < await links.count(); i++) {
     const link = links.nth(i);
+    await downloadTurn();
     const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
     assert.equal(download.suggestedFilename(), await link.textContent());
     files.set(download.suggestedFilename(), fs.readFileSync(await download.path()));
@@ -336,6 +353,21 @@ async function programRows(section) {
     head: [...table.tHead.rows[0].cells].map((cell) => cell.textContent),
     rows: [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent)),
   })));
+}
+
+// The rows of the section's two combination tables.
+async function combinationRows(section) {
+  return section.locator('table.combinations').evaluateAll((tables) => tables.map((table) => ({
+    caption: table.caption.textContent,
+    head: [...table.tHead.rows[0].cells].map((cell) => cell.textContent),
+    rows: [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent)),
+  })));
+}
+
+// Opens a bank's programs, combinations and kits, as a reader does.
+async function openView(section) {
+  await section.locator('details.bank-view > summary').click();
+  await section.locator('table.combinations').last().waitFor();
 }
 
 // What each kit's keyboard shows: for every drawn key its sound, if any, and
@@ -371,17 +403,6 @@ function assertKeyboards(kits, expected, what) {
     assert.ok(kit.keys[0].key % 12 === 11 || kit.keys[0].key === 127, where);
     for (const key of outside.keys()) assert.ok(key < kit.keys.at(-1).key || key > kit.keys[0].key, where);
   }
-}
-
-// Drags files and folders onto the page and drops them, as from a file
-// manager: the browser's own drag with the paths.
-async function dragAndDrop(page, paths) {
-  const browserInput = await page.context().newCDPSession(page);
-  const data = { items: [], files: paths, dragOperationsMask: 1 };
-  for (const type of ['dragEnter', 'dragOver', 'drop']) {
-    await browserInput.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
-  }
-  await browserInput.detach();
 }
 
 // Drops files on the page that the browser took as File objects before:
@@ -457,6 +478,13 @@ test('the example bank, opened through the file input', async () => {
       `#${await section.getAttribute('id')}-kit-A1`);
   });
 
+  await test.test('Combi A and Combi B are tables of the 200 combinations', async () => {
+    const tables = await combinationRows(section);
+    assert.deepEqual(tables.map((t) => t.caption), ['Combi A', 'Combi B']);
+    for (const table of tables) assert.deepEqual(table.head, ['Combination', 'Name']);
+    assert.deepEqual(tables.flatMap((t) => t.rows), expectedCombinationRows(fs.readFileSync(exampleBank)));
+  });
+
   await test.test('each kit is a keyboard naming the sound on every assigned key', async () => {
     const kits = await keyboards(section);
     assertKeyboards(kits, golden.kits, 'x3demo');
@@ -479,7 +507,12 @@ test('the example bank, opened through the file input', async () => {
     const directory = fs.mkdtempSync(path.join(scratch, 'example-'));
     fs.copyFileSync(exampleBank, path.join(directory, 'x3demo.pcg'));
     assert.ok(files.get('x3demo.ins').equals(tavrinIns(directory, 'x3demo', noon)));
-    assertSameFiles(files, exportedFiles(path.join(directory, 'x3demo.pcg'), noon), 'x3demo');
+    const exported = exportedFiles(path.join(directory, 'x3demo.pcg'), noon);
+    assertSameFiles(files, exported, 'x3demo');
+    // The .zip: ROMDEFS.INS first, then the bank's files in its folder.
+    const zip = await downloadZip(page, noon);
+    assert.equal([...zip.keys()][0], 'ROMDEFS.INS');
+    assertSameFiles(zip, new Map([['ROMDEFS.INS', romdefs], ...inFolder('x3demo/', exported)]), 'the .zip');
   });
 
   await test.test('only the places the converter reads were read, and nothing was sent', async () => {
@@ -576,11 +609,90 @@ test('random banks and a folder, dropped on the page, in a time zone a day ahead
     const ins = tavrinIns(directory, stem, noon + day);
     assert.ok(files.get(`${stem}.ins`).equals(ins), name);
     assertSameFiles(files, exportedFiles(path.join(directory, name), noon + day), name);
+    // Of several banks, each is a summary until it is opened.
+    assert.equal(await section.locator('table, .keyboard').count(), 0, name);
+    await openView(section);
     assert.deepEqual((await programRows(section)).flatMap((t) => t.rows), expectedRows(bytes), name);
+    assert.deepEqual((await combinationRows(section)).flatMap((t) => t.rows),
+      expectedCombinationRows(bytes), name);
     assertKeyboards(await keyboards(section), insKits(ins, stem.toUpperCase()), name);
   }
-  assert.deepEqual(await reads(page), banks.map(([name, bytes]) =>
+  // A second bank of the first one's name, chosen later from another
+  // folder: in the .zip each bank's files are in a folder named after it,
+  // the second's numbered, and the entries are stamped with the local time,
+  // 14 hours ahead of UTC.
+  const elsewhere = fs.mkdtempSync(path.join(scratch, 'elsewhere-'));
+  fs.writeFileSync(path.join(elsewhere, 'random1.pcg'), randomBank(4, bankExtent));
+  await page.locator('#bank-files').setInputFiles(path.join(elsewhere, 'random1.pcg'));
+  await bankSection(page, 'random1.pcg', 1).locator('a[download]').first().waitFor();
+  const zip = await downloadZip(page, noon + 14 * 3600 * 1000);
+  const expected = new Map([['ROMDEFS.INS', romdefs],
+    ...banks.flatMap(([name]) => inFolder(`${name.slice(0, -4)}/`,
+      exportedFiles(path.join(directory, name), noon + day))),
+    ...inFolder('random1 (2)/', exportedFiles(path.join(elsewhere, 'random1.pcg'), noon + day))]);
+  assertSameFiles(zip, expected, 'the .zip');
+  assert.deepEqual(await reads(page), [...banks, ['random1.pcg', Buffer.alloc(bankExtent)]].map(([name, bytes]) =>
     ({ name, size: bytes.length, start: 0, end: bankExtent })));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a hundred banks dropped at once', async (t) => {
+  const { context, page, errors } = await openPage();
+  const banks = hundredBanks(fs.mkdtempSync(path.join(scratch, 'hundred-')));
+  const figures = await measureDrop(page, banks.map((bank) => bank.file));
+  t.diagnostic(`bench: ${benchLine(figures)}`);
+  const sections = page.locator('section.bank');
+  assert.equal(await sections.count(), 100);
+  // Nothing of a bank is drawn until it is opened, whatever the number.
+  assert.equal(await page.locator('table, .keyboard').count(), 0);
+
+  // What tavrin-export writes: the 98 banks of names of their own in one
+  // run, the two of one name but for case each alone.
+  const allExported = exportedFiles(banks.slice(0, 98).map((bank) => bank.file), noon);
+  const twins = banks.slice(98).map((bank) => exportedFiles(bank.file, noon));
+  const exported = (i) => {
+    if (i >= 98) return twins[i - 98];
+    const stem = banks[i].name.slice(0, -4);
+    return new Map([...allExported].filter(([name]) => name.startsWith(`${stem}.`) || name.startsWith(`${stem} `)));
+  };
+
+  await test.test('every bank offers the files of the programs', async () => {
+    const links = await sections.evaluateAll((all) => all.map((section) =>
+      [...section.querySelectorAll('a[download]')].map((a) => a.getAttribute('download')).sort()));
+    banks.forEach((bank, i) => assert.deepEqual(links[i], [...exported(i).keys()].sort(), bank.name));
+    for (const i of [0, 41, 97, 98, 99]) {
+      assertSameFiles(await downloadAll(page, sections.nth(i)), exported(i), banks[i].name);
+    }
+  });
+
+  await test.test('the .zip holds every file once, each bank in a folder of its own', async () => {
+    const zip = await downloadZip(page, noon);
+    assert.equal(crc32(Buffer.from('123456789')), 0xcbf43926, 'the test\u2019s own CRC-32');
+    const expected = new Map([['ROMDEFS.INS', romdefs],
+      ...banks.slice(0, 98).flatMap((bank, i) => inFolder(`${bank.name.slice(0, -4)}/`, exported(i))),
+      ...inFolder('Twin/', twins[0]), ...inFolder('TWIN (2)/', twins[1])]);
+    assert.equal([...zip.keys()][0], 'ROMDEFS.INS');
+    assertSameFiles(zip, expected, 'the .zip');
+  });
+
+  await test.test('a bank opened shows its tables, and closed leaves them', async () => {
+    const section = sections.nth(57);
+    const before = await page.evaluate(() => document.getElementsByTagName('*').length);
+    await openView(section);
+    assert.deepEqual((await programRows(section)).flatMap((t) => t.rows), expectedRows(banks[57].bytes));
+    assert.deepEqual((await combinationRows(section)).flatMap((t) => t.rows),
+      expectedCombinationRows(banks[57].bytes));
+    const ins = exported(57).get('Bank 057.ins');
+    assertKeyboards(await keyboards(section), insKits(ins, 'BANK 057'), 'Bank 057');
+    assert.equal(await page.locator('table, .keyboard').count(), 8);
+    await section.locator('details.bank-view > summary').click();
+    await section.locator('table').first().waitFor({ state: 'detached' });
+    assert.equal(await page.evaluate(() => document.getElementsByTagName('*').length), before);
+  });
+
+  assert.deepEqual(await reads(page), banks.map((bank) =>
+    ({ name: bank.name, size: bank.bytes.length, start: 0, end: bankExtent })));
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -594,28 +706,34 @@ test('headings, tables and controls for every reader', async () => {
 
   assert.deepEqual(await page.getByRole('heading', { level: 1 }).allTextContents(), ['Tavrin']);
   assert.deepEqual(await section.getByRole('heading', { level: 3 }).allTextContents(),
-    ['Files for your sequencer', 'Drum kits', 'Programs']);
+    ['Files for your sequencer', 'Drum kits', 'Programs', 'Combinations']);
   assert.equal(await section.getByRole('table', { name: 'Bank A' }).getByRole('row').count(), 101);
-  assert.equal(await section.getByRole('rowheader', { name: 'B99' }).count(), 1);
+  assert.equal(await section.getByRole('table', { name: 'Combi B' }).getByRole('row').count(), 101);
+  assert.equal(await section.getByRole('rowheader', { name: 'B99' }).count(), 2);
   assert.equal(await section.getByRole('list', { name: 'Kit A1, keys 59 down to 24' }).count(), 1);
 
   // Nothing scrolls sideways at 200%.
   const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
   assert.ok(widths[0] <= widths[1], `the page is ${widths[0]} pixels wide in a window of ${widths[1]}`);
 
-  // The tab key reaches the file input and every download link.
-  const wanted = await page.locator('input[type=file], a[download]').count();
+  // The tab key reaches the file input, every download link and the
+  // control that opens and closes the bank's tables.
+  const controls = 'input[type=file], a[download], details > summary';
+  const wanted = await page.locator(controls).count();
   const reached = new Set();
   for (let i = 0; i < wanted + 60 && reached.size < wanted; i++) {
     await page.keyboard.press('Tab');
-    const focused = await page.evaluate(() => {
+    const focused = await page.evaluate((selector) => {
       const el = document.activeElement;
-      return el.matches('input[type=file], a[download]') ? el.id || el.getAttribute('download') : null;
-    });
+      if (!el.matches(selector)) return null;
+      return el.id || el.getAttribute('download') || `opens ${el.closest('section').id}`;
+    }, controls);
     if (focused) reached.add(focused);
   }
   assert.equal(reached.size, wanted, [...reached].join(', '));
   assert.ok(reached.has('bank-files'));
+  assert.ok(reached.has(`opens ${await section.getAttribute('id')}`));
+  assert.ok(reached.has('tavrin-banks.zip'));
   await context.close();
 });
 
