@@ -89,8 +89,8 @@
     NotReadableError: 'the computer did not let the browser read it, or it changed after it was chosen.',
   };
 
-  async function openBank(entry, alone) {
-    const { file, isFolder } = entry;
+  async function openBank(entry, isFolder, alone) {
+    const { file } = entry;
     const section = bankSection(file.name);
     banks.append(section);
     if (isFolder) {
@@ -144,13 +144,14 @@
     converting += entries.length;
     if (entries.length > 0) zipPending();
     handing = handing.then(async () => {
+      const folders = await Promise.all(entries.map((entry) => entry.isFolder));
       let since = performance.now();
-      for (const entry of entries) {
+      for (const [i, entry] of entries.entries()) {
         if (performance.now() - since > 10) {
           await nextTask();
           since = performance.now();
         }
-        openBank(entry, alone).catch((error) => {
+        openBank(entry, folders[i], alone).catch((error) => {
           announce(`Something went wrong: ${error.message}`);
         }).finally(() => {
           if (--converting === 0) offerZip();
@@ -302,12 +303,19 @@
     ];
   }
 
+  // What a file is for, by the end of its name; a kind the page does not
+  // know yet is offered all the same.
   function describe(name) {
     const lower = name.toLowerCase();
     if (name === 'ROMDEFS.INS') return 'the workstation\u2019s own banks, drum kits and controllers, for every .ins file';
+    if (lower.endsWith(' combi.ins')) return 'the combinations as instrument definitions, for the same sequencers';
     if (lower.endsWith('.ins')) return 'instrument definitions for CakeWalk and the sequencers that read .ins files';
     if (lower.endsWith('.midnam')) return 'MIDI Name Document for Ardour, Mixbus, Digital Performer and Pro Tools';
+    if (lower.endsWith(' combi.reabank')) return 'the combinations as a bank file for REAPER';
     if (lower.endsWith('.reabank')) return 'bank file for REAPER';
+    if (lower.endsWith(' cubase.txt')) return 'patch name script for the MIDI Device Manager of Cubase and Nuendo';
+    if (lower.endsWith('.drm')) return 'drum map of a kit for Cubase';
+    if (lower.endsWith('.pitchlist')) return 'pitch names of a kit for Studio One';
     if (lower.endsWith('.txt')) return 'note names of a drum kit, for REAPER\u2019s MIDI editor';
     return 'for your sequencer';
   }
@@ -443,6 +451,17 @@
   });
 
   const carriesFiles = (event) => [...event.dataTransfer.types].includes('Files');
+
+  // Whether a dropped item is a folder, in time. Its handle tells it for
+  // next to nothing while the drop lasts; the older entry, which browsers
+  // without handles have, costs the drop a moment for every item.
+  function isFolder(item) {
+    if (item.getAsFileSystemHandle) {
+      return item.getAsFileSystemHandle().then((handle) => handle?.kind === 'directory', () => false);
+    }
+    const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+    return Boolean(entry && entry.isDirectory);
+  }
   document.addEventListener('dragover', (event) => {
     if (!carriesFiles(event) || !romdefs) return;
     event.preventDefault();
@@ -462,8 +481,7 @@
     for (const item of event.dataTransfer.items) {
       if (item.kind !== 'file') continue;
       const file = item.getAsFile();
-      const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
-      if (file) entries.push({ file, isFolder: Boolean(entry && entry.isDirectory) });
+      if (file) entries.push({ file, isFolder: isFolder(item) });
     }
     openAll(entries);
   });
