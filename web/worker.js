@@ -43,7 +43,9 @@ function withBytes(parts, use) {
 
 // Files ({ name, bytes }) as the page offers them: each a Blob and its
 // URL, and together the piece of the .zip that holds them, each file's
-// local header and bytes, every name under folder.
+// local header and bytes, every name under folder. The URLs are made here,
+// where making them costs the page nothing; they last as long as this
+// worker, which the page keeps as long as it is open.
 function offer(files, { folder, time, date }) {
   const offered = { files: [], entries: [], piece: null };
   const parts = [];
