@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "convert/convert_bank.h"
 #include "support/dump_writer.h"
 #include "sysex/bank_image_checks.h"
 #include "sysex/dump_reader.h"
@@ -57,6 +58,12 @@ void checkReading(const DumpReading& reading, std::span<const std::uint8_t> file
     if (again.problem) broken("a dump written again refused: " + again.problem->text);
     difference = tavrin::testing::imageDifference(again.image, reading.image);
     if (!difference.empty()) broken("a dump written again differs in " + difference);
+
+    // Every accepted dump converts, into at least one file of the formats.
+    const tavrin::Conversion conversion =
+        tavrin::convertBank(file, "fuzz", tavrin::OutputFormats::all(), "01-01-2000");
+    if (conversion.problem != tavrin::BankProblem::None) broken("an accepted dump does not convert");
+    if (conversion.files.empty()) broken("an accepted dump gives no file");
 }
 
 }  // namespace

@@ -1,15 +1,45 @@
-// Writes the fuzzer's seed corpus into a directory: the fixture banks, whole
-// and cut short at the places where the bank's parts begin.
-//   make_fuzz_seeds DIR
+// Writes a fuzzer's seed corpus into a directory: the fixture banks, whole
+// and cut short at the places where the bank's parts begin; with "dumps",
+// the fixture banks' dumps instead, in each container.
+//   make_fuzz_seeds DIR [dumps]
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
+#include "support/dump_writer.h"
 #include "support/fixture_banks.h"
 
+namespace {
+
+void write(const std::string& path, const tavrin::testing::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeDumps(const std::string& directory) {
+    namespace t = tavrin::testing;
+    for (const t::FixtureBank& fixture : t::fixtureBanks()) {
+        const std::vector<t::Bytes> dumps = t::bankDumps(t::imageOf(fixture.bank));
+        const std::string stem = directory + "/" + fixture.name;
+        write(stem + ".syx", t::sysExFile(dumps));
+        write(stem + "-programs.syx", t::sysExFile({dumps[0]}));
+        write(stem + "-kits.syx", t::sysExFile({dumps[2]}));
+        write(stem + ".mid", t::midiFile(dumps, {0, 300}));
+        write(stem + "-1.mid", t::midiFile(dumps));
+        write(stem + ".exl", t::exclusiveFile(dumps));
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds DIR\n");
+    if (argc != 2 && !(argc == 3 && std::string_view(argv[2]) == "dumps")) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds DIR [dumps]\n");
         return 2;
+    }
+    if (argc == 3) {
+        writeDumps(argv[1]);
+        return 0;
     }
     for (const tavrin::testing::FixtureBank& fixture : tavrin::testing::fixtureBanks()) {
         const std::string bytes = tavrin::bankBytes(fixture.bank);
