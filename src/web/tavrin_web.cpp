@@ -54,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t tavrin_bank_extent() { return static_cast<std::
 EMSCRIPTEN_KEEPALIVE int tavrin_convert(const std::uint8_t* bank, std::size_t bankSize,
                                         const char* stem, std::size_t stemSize,
                                         const char* dateText, std::size_t dateSize) {
-    const OutputFormats all{.ins = true, .midnam = true, .reaper = true};
+    const OutputFormats all = OutputFormats::all();
     conversion = convertBank(std::span(bank, bankSize), std::string_view(stem, stemSize), all,
                              std::string_view(dateText, dateSize));
     keyMaps = {};
