@@ -8,7 +8,11 @@
 'use strict';
 
 (() => {
-  const Problem = { none: 0, empty: 1, wrongKind: 2, unreadable: 3 };
+  const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4 };
+
+  // A dump is read whole, up to this size: a bank's three dumps take some
+  // 71 KB, so anything larger is some other MIDI file.
+  const largestDump = 16 * 1024 * 1024;
   const KeyState = { noEntry: 0, sound: 1, noAssign: 2 };
   const kitLabels = ['A1', 'A2', 'B1', 'B2'];
   const pitchNames = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
@@ -64,9 +68,9 @@
   // ---- Reading the files ----------------------------------------------
 
   // The .ins file is named as tavrin names it beside the bank: the bank
-  // file's name without its ".pcg".
+  // file's name without its ".pcg", or a dump's without its ending.
   function stemOf(fileName) {
-    return /.\.pcg$/i.test(fileName) ? fileName.slice(0, -4) : fileName;
+    return /.\.(pcg|syx|mid|exl)$/i.test(fileName) ? fileName.slice(0, -4) : fileName;
   }
 
   // Today's local date as the .ins header gives it: "MM-DD-YYYY".
@@ -103,8 +107,13 @@
     const stem = stemOf(file.name);
     const dateText = localDateText();
     const zipPlace = { folder: zipFolder(stem), ...tavrinZip.dosTime(new Date()) };
-    const result = await inTurn(ask({ kind: 'convert', bank: bankPart(file), stem, dateText, withView: alone,
-      zip: zipPlace }));
+    const request = { kind: 'convert', stem, dateText, withView: alone, zip: zipPlace, size: file.size };
+    // A dump, told by its first bytes, is converted from the whole file.
+    const result = await inTurn(ask({ ...request, bank: bankPart(file) }).then((first) => {
+      if (!first.wantsWhole) return first;
+      if (file.size > largestDump) return { problem: Problem.badDump, tooLarge: true };
+      return ask({ ...request, bank: file.slice(0, file.size) });
+    }));
     pending.remove();
     if (result.problem !== Problem.none || result.failure) zip.folders.delete(zipPlace.folder.toLowerCase());
     if (result.failure) {
@@ -123,7 +132,18 @@
     } else if (result.problem === Problem.wrongKind) {
       showProblem(section, wrongKindMessage(result.fileKind, file.size));
       announce(`${file.name}: not a Korg X3 bank file.`);
+    } else if (result.problem === Problem.badDump) {
+      showProblem(section, [
+        el('p', {}, result.tooLarge
+          ? `This file is too large for a dump of a bank (${file.size} bytes; a bank's dumps take some 71,000).`
+          : `This SysEx dump cannot be read: ${result.dumpProblem}.`),
+        el('p', {}, 'Send the X3\u2019s all-program, all-combination and drum kit dumps again, and save them anew.'),
+      ]);
+      announce(`${file.name}: the dump cannot be read.`);
     } else {
+      if (result.notices.length > 0) {
+        section.append(el('ul', { class: 'notices' }, ...result.notices.map((notice) => el('li', {}, notice))));
+      }
       showBank(section, { ...result, stem, dateText });
       addToZip(result);
       announce(`${file.name}: converted; ${result.files.length} files are ready to download.`);

@@ -8,7 +8,7 @@
 
 importScripts('tavrin.js', 'zip.js');
 
-const Problem = { none: 0, empty: 1, wrongKind: 2, unreadable: 3 };
+const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4 };
 const KeyState = { noEntry: 0 };
 const kits = 4;
 const utf8 = new TextEncoder();
@@ -98,11 +98,17 @@ function runConverter(bytes, stem, dateText) {
 // One bank, its bytes read (or the reading's error): the answer carries
 // the bytes read, as a Blob, so that the page can ask for the bank's view
 // again later without the file.
-function convert({ id, stem, dateText, withView, zip }, { bytes, error }) {
+function convert({ id, stem, dateText, withView, zip, size }, { bytes, error }) {
   if (error) return { id, problem: Problem.unreadable, errorName: error.name };
+  // A dump is read whole: the page is asked for the rest of the file.
+  if (bytes.length < size && withBytes([bytes], (args) => tavrin._tavrin_is_dump(...args))) {
+    return { id, wantsWhole: true };
+  }
   const code = runConverter(bytes, stem, dateText);
-  const answer = { id, problem: code, fileKind: [] };
+  const answer = { id, problem: code, fileKind: [], notices: [] };
   for (let i = 0; i < 5; i++) answer.fileKind.push(tavrin._tavrin_file_kind_byte(i));
+  for (let i = 0; i < tavrin._tavrin_notice_count(); i++) answer.notices.push(resultText(tavrin._tavrin_notice(i)));
+  if (code === Problem.badDump) answer.dumpProblem = resultText(tavrin._tavrin_dump_problem());
   if (code !== Problem.none) return answer;
 
   const files = [];

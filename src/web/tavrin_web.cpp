@@ -20,6 +20,7 @@
 #include "names/drum_sounds.h"
 #include "names/kit_names.h"
 #include "names/name_text.h"
+#include "sysex/dump_container.h"
 
 namespace {
 
@@ -49,8 +50,16 @@ EMSCRIPTEN_KEEPALIVE std::size_t tavrin_result_size() { return result.size(); }
 // How many leading bytes of a bank file a conversion reads.
 EMSCRIPTEN_KEEPALIVE std::size_t tavrin_bank_extent() { return static_cast<std::size_t>(kBankExtent); }
 
-// Converts a bank into every format: 0 when it gave files, 1 when it is
-// empty, 2 when it does not begin with "KORG5". dateText is "MM-DD-YYYY".
+// Whether bytes (the start of a file is enough) are a SysEx dump, which is
+// read whole, rather than a bank file, of which the first bytes are enough.
+EMSCRIPTEN_KEEPALIVE int tavrin_is_dump(const std::uint8_t* bytes, std::size_t size) {
+    return isDump(std::span(bytes, size)) ? 1 : 0;
+}
+
+// Converts a bank file or dump into every format: 0 when it gave files, 1
+// when it is empty, 2 when it is no dump and does not begin with "KORG5",
+// 3 for a dump that is refused (tavrin_dump_problem tells why). dateText is
+// "MM-DD-YYYY".
 EMSCRIPTEN_KEEPALIVE int tavrin_convert(const std::uint8_t* bank, std::size_t bankSize,
                                         const char* stem, std::size_t stemSize,
                                         const char* dateText, std::size_t dateSize) {
@@ -58,8 +67,11 @@ EMSCRIPTEN_KEEPALIVE int tavrin_convert(const std::uint8_t* bank, std::size_t ba
     conversion = convertBank(std::span(bank, bankSize), std::string_view(stem, stemSize), all,
                              std::string_view(dateText, dateSize));
     keyMaps = {};
-    if (conversion.problem != BankProblem::None) {
-        return conversion.problem == BankProblem::Empty ? 1 : 2;
+    switch (conversion.problem) {
+    case BankProblem::None: break;
+    case BankProblem::Empty: return 1;
+    case BankProblem::WrongKind: return 2;
+    case BankProblem::BadDump: return 3;
     }
     for (std::size_t k = 0; k < kKits; ++k) keyMaps[k] = buildKeyMap(conversion.image.kit[k]);
     return 0;
@@ -70,6 +82,18 @@ EMSCRIPTEN_KEEPALIVE int tavrin_file_kind_byte(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < conversion.fileKind.size()
                ? conversion.fileKind[static_cast<std::size_t>(i)]
                : -1;
+}
+
+// Why the last dump was refused: "byte 40: a data byte has its top bit set".
+EMSCRIPTEN_KEEPALIVE std::size_t tavrin_dump_problem() { return setResult(conversion.dumpProblem); }
+
+// What the last conversion has to tell besides its files: messages of a
+// dump passed over, parts a dump lacked.
+EMSCRIPTEN_KEEPALIVE int tavrin_notice_count() { return static_cast<int>(conversion.notices.size()); }
+
+EMSCRIPTEN_KEEPALIVE std::size_t tavrin_notice(int i) {
+    if (i < 0 || i >= tavrin_notice_count()) return setResult({});
+    return setResult(conversion.notices[static_cast<std::size_t>(i)]);
 }
 
 EMSCRIPTEN_KEEPALIVE int tavrin_file_count() { return static_cast<int>(conversion.files.size()); }

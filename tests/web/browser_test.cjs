@@ -60,6 +60,42 @@ function exportedFiles(bankPaths, moment) {
   return files;
 }
 
+// ---- A bank as the instrument sends it --------------------------------
+
+// Korg's 7-in-8 form: per group of up to 7 bytes, a byte holding their top
+// bits (bit i for byte i), then the bytes with their top bits cleared.
+function packSevenInEight(data) {
+  const out = [];
+  for (let i = 0; i < data.length; i += 7) {
+    const group = [...data.subarray(i, i + 7)];
+    out.push(group.reduce((top, b, j) => top | ((b >> 7) << j), 0), ...group.map((b) => b & 0x7f));
+  }
+  return out;
+}
+
+// A bank file's three dumps, laid out from the published facts of the X3's
+// messages, apart from the converter's code: F0 42 30 35, the function, 00,
+// the packed records, F7. A program record holds the program's name (from
+// the bank file's name table) and then the bank file's record from byte
+// 10 on; a combination record likewise; a kit entry bytes 0, 2, 3, 5, 6, 8
+// and 9 of the bank file's entry.
+function bankDumps(pcg) {
+  const message = (fn, data) => Buffer.from([0xf0, 0x42, 0x30, 0x35, fn, 0x00, ...packSevenInEight(data), 0xf7]);
+  const records = (nameEntry, starts, size) => Buffer.concat(starts.flatMap((start, bank) =>
+    Array.from({ length: 100 }, (_, n) => {
+      const record = Buffer.from(pcg.subarray(start + n * size, start + (n + 1) * size));
+      pcg.copy(record, 0, 88 + (nameEntry + bank * 100 + n) * 10, 88 + (nameEntry + bank * 100 + n + 1) * 10);
+      return record;
+    })));
+  const entries = Buffer.from([4136, 5456, 36776, 38096].flatMap((kit) =>
+    Array.from({ length: 60 }, (_, e) => [0, 2, 3, 5, 6, 8, 9].map((b) => pcg[kit + e * 22 + b])).flat()));
+  return [
+    message(0x4c, records(200, [20376, 53016], 164)),
+    message(0x4d, records(0, [6776, 39416], 136)),
+    message(0x52, entries),
+  ];
+}
+
 // ---- What a bank should show -------------------------------------------
 
 const kitLabels = ['A1', 'A2', 'B1', 'B2'];
@@ -581,6 +617,45 @@ test('files that are no bank get their message and no download; the others still
     }, name);
   }
   assert.equal(await page.locator('#status').textContent(), 'changed.pcg: could not be read.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('SysEx dumps from the instrument give the files of their bank', async () => {
+  const { context, page, errors } = await openPage();
+  const directory = fs.mkdtempSync(path.join(scratch, 'dumps-'));
+  const dumps = bankDumps(fs.readFileSync(exampleBank));
+  const broken = Buffer.from(dumps[0]);
+  broken[40] = 0x80;  // a data byte with its top bit set
+  const files = [
+    ['x3demo.syx', Buffer.concat([dumps[2], dumps[0], dumps[1]])],
+    ['programs.SYX', dumps[0]],
+    ['broken.syx', broken],
+  ];
+  for (const [name, bytes] of files) fs.writeFileSync(path.join(directory, name), bytes);
+  await page.locator('#bank-files').setInputFiles(files.map(([name]) => path.join(directory, name)));
+  await bankSection(page, 'programs.SYX').locator('a[download]').first().waitFor();
+
+  // The whole dump is read, and gives what the bank file gives.
+  const fromDump = await downloadAll(page, bankSection(page, 'x3demo.syx'));
+  assertSameFiles(fromDump, exportedFiles(path.join(directory, 'x3demo.syx'), noon), 'x3demo.syx');
+  assertSameFiles(fromDump, exportedFiles(exampleBank, noon), 'x3demo.syx against x3demo.pcg');
+
+  // A dump without two of its parts makes what the third allows, and says so.
+  const programsOnly = bankSection(page, 'programs.SYX');
+  assert.deepEqual(await programsOnly.locator('.notices li').allTextContents(), [
+    'no all-combination dump in it: no Combi.ins or Combi.reabank made',
+    'no drum kit dump in it: no .ins, note name maps, drum maps of the bank\'s kits or pitch lists of ' +
+      'the bank\'s kits made',
+  ]);
+  assertSameFiles(await downloadAll(page, programsOnly),
+    exportedFiles(path.join(directory, 'programs.SYX'), noon), 'programs.SYX');
+
+  assert.deepEqual(await problemOf(bankSection(page, 'broken.syx')), {
+    text: ['This SysEx dump cannot be read: byte 40: a data byte has its top bit set.',
+      'Send the X3\u2019s all-program, all-combination and drum kit dumps again, and save them anew.'],
+    links: 0,
+  });
   assert.deepEqual(errors, []);
   await context.close();
 });
