@@ -106,14 +106,7 @@ std::string drumMap(const NoteNameList& kit, std::string_view stem) {
 
 std::vector<DrumMapFile> drumMapFiles(const BankImage& image, std::string_view stem, bool gmKits) {
     std::vector<DrumMapFile> files;
-    for (std::size_t k = 0; k < kKits; ++k) files.push_back(fileOf(bankKitNotes(image, k), stem));
-    if (gmKits) {
-        // The GM kits are the last note name lists, one for each ROM kit.
-        const std::vector<NoteNameList> lists = sequencerNames(image).noteLists;
-        for (auto list = lists.end() - static_cast<std::ptrdiff_t>(kRomKits.size());
-             list != lists.end(); ++list)
-            files.push_back(fileOf(*list, stem));
-    }
+    for (const NoteNameList& kit : drumKitLists(image, gmKits)) files.push_back(fileOf(kit, stem));
     return files;
 }
 

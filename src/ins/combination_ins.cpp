@@ -1,6 +1,6 @@
 #include "ins/combination_ins.h"
 
-#include "credits.h"
+#include "ins/header_block.h"
 #include "ins/instrument_definition.h"
 #include "ins/ins_writer.h"
 #include "ins/memory_sink.h"
@@ -22,19 +22,10 @@ std::string combinationInsBytes(const BankImage& image, std::string_view baseNam
                                 std::string_view dateText) {
     MemorySink sink;
     InsWriter out(sink);
-    const std::string separator = separatorLine(75);
-    out.line(credits::kHeaderCredit);
-    out.line(credits::kHeaderContact);
-    out.line("; File Created on ", dateText, " For Korg X3 PCG file ", baseName, ", Combinations");
-    out.line(separator);
-    out.line(credits::kHeaderArchive);
-    out.line(separator);
-    out.line(";     Note: ROMDEFS.INS must be loaded first for all features to appear.");
-    out.line("; (You only need to load it once. - no need to re-install for each new bank.)");
-    out.line(separator);
+    writeHeaderOpening(out, baseName, dateText, ", Combinations");
     out.line(";     For the X3 in Combination mode: choose COMBI on the X3, or send it");
     out.line(";     F0 42 3n 35 4E 00 00 F7 (n = its global MIDI channel - 1).");
-    out.line(separator);
+    out.line(separatorLine(75));
     out.emptyLine();
     out.line(".Patch Names");
     out.emptyLine();
@@ -48,13 +39,7 @@ std::string combinationInsBytes(const BankImage& image, std::string_view baseNam
         }
         out.emptyLine();
     }
-    out.line(separatorLine(70));
-    out.emptyLine();
-    out.line(".Instrument Definitions");
-    out.emptyLine();
-    out.emptyLine();
-    out.line(heading(combinationInstrumentName(baseName)));
-    writeControlLine(out);
+    writeInstrumentSectionStart(out, combinationInstrumentName(baseName));
     out.line("Patch[0]=", combinationSectionName(baseName, 'A'));
     out.line("Patch[1]=", combinationSectionName(baseName, 'B'));
     // Writing to memory cannot fail; running out of it throws.

@@ -42,15 +42,19 @@ void writeRomDrumLine(InsWriter& out) {
     out.line("Drum[", kRomDrumBank.number, ",*]=1");
 }
 
-void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::string_view baseName) {
-    out.emptyLine();
+void writeInstrumentSectionStart(InsWriter& out, std::string_view instrument) {
     out.line(separatorLine(70));
     out.emptyLine();
     out.line(".Instrument Definitions");
     out.emptyLine();
     out.emptyLine();
-    out.line(heading(instrumentName(baseName)));
+    out.line("[", instrument, "]");
     writeControlLine(out);
+}
+
+void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::string_view baseName) {
+    out.emptyLine();
+    writeInstrumentSectionStart(out, instrumentName(baseName));
     out.line("Patch[0]=", patchSectionName(baseName, 'A'));
     out.line("Patch[1]=", patchSectionName(baseName, 'B'));
     writeRomBankLines(out);

@@ -11,6 +11,10 @@ namespace tavrin {
 // bank, the key map of each drum program, and which programs are drums.
 void writeInstrumentDefinition(InsWriter& out, const BankImage& image, std::string_view baseName);
 
+// The part's separator and heading, two empty lines, then the instrument's
+// own heading and its controller set.
+void writeInstrumentSectionStart(InsWriter& out, std::string_view instrument);
+
 // The lines that every instrument of the workstation has, in the order they
 // come in its section, so that ROMDEFS.INS writes them as converted files do:
 // the controller set;

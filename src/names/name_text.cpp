@@ -3,16 +3,15 @@
 #include <array>
 
 namespace tavrin {
-namespace {
 
-// Code page 1252 from 0x80 to 0x9F; 0 where it assigns no character. From
-// 0xA0 on it agrees with Unicode.
-constexpr std::array<char32_t, 32> kCp1252High = {
+const std::array<char32_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
 };
+
+namespace {
 
 void appendUtf8(std::string& text, char32_t c) {
     if (c < 0x80) {
@@ -47,17 +46,10 @@ char32_t shownCharacter(char32_t c) {
     return c;
 }
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+}  // namespace
 
-// The code point of the UTF-8 sequence at the start of bytes and its length,
-// or length 0 when the sequence is not valid UTF-8 (overlong, a surrogate,
-// past U+10FFFF, cut short).
-struct Decoded {
-    char32_t c = 0;
-    std::size_t length = 0;
-};
-
-Decoded decodeUtf8(std::string_view bytes) {
+Utf8Character firstUtf8Character(std::string_view bytes) {
+    if (bytes.empty()) return {};
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (lead < 0x80) return {lead, 1};
     // The lead byte gives the length, its own bits of the code point, and
@@ -83,14 +75,12 @@ Decoded decodeUtf8(std::string_view bytes) {
     if (bytes.size() < length) return {};
     for (std::size_t i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (!isContinuation(byte)) return {};
+        if ((byte & 0xC0) != 0x80) return {};
         c = (c << 6) | (byte & 0x3F);
     }
     if (c < form->least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
     return {c, length};
 }
-
-}  // namespace
 
 std::string bankText(std::span<const std::uint8_t> bytes) {
     std::string text;
@@ -101,7 +91,7 @@ std::string bankText(std::span<const std::uint8_t> bytes) {
 std::string fileNameText(std::string_view name) {
     std::string text;
     while (!name.empty()) {
-        const Decoded decoded = decodeUtf8(name);
+        const Utf8Character decoded = firstUtf8Character(name);
         if (decoded.length == 0) {
             appendUtf8(text, bankCharacter(static_cast<std::uint8_t>(name[0])));
             name.remove_prefix(1);

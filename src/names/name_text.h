@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +13,19 @@
 // them, which is how a sequencer on Windows shows the .ins file, and the five
 // bytes that code page leaves unassigned become blanks.
 namespace tavrin {
+
+// Code page 1252 from 0x80 to 0x9F; 0 where it assigns no character. From
+// 0xA0 on it agrees with Unicode.
+extern const std::array<char32_t, 32> kCp1252High;
+
+// The code point of the UTF-8 sequence at the start of bytes and its
+// length, or length 0 when the sequence is not valid UTF-8 (overlong, a
+// surrogate, past U+10FFFF, cut short).
+struct Utf8Character {
+    char32_t c = 0;
+    std::size_t length = 0;
+};
+Utf8Character firstUtf8Character(std::string_view bytes);
 
 // The text of bytes taken from the bank.
 std::string bankText(std::span<const std::uint8_t> bytes);

@@ -163,6 +163,15 @@ SequencerNames sequencerNames(const BankImage& image, const BankParts& parts) {
     return names;
 }
 
+std::vector<NoteNameList> drumKitLists(const BankImage& image, bool gmKits) {
+    std::vector<NoteNameList> lists;
+    for (std::size_t k = 0; k < kKits; ++k) lists.push_back(bankKitNotes(image, k));
+    if (gmKits) {
+        for (const RomKit& kit : kRomKits) lists.push_back(romKitNotes(kit));
+    }
+    return lists;
+}
+
 ModeChangeMessage modeChangeMessage(unsigned channel, std::uint8_t mode) {
     return {0xF0, 0x42, static_cast<std::uint8_t>(0x30 | (channel & 0x0F)), 0x35, 0x4E, mode, 0x00, 0xF7};
 }
