@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cubase/drum_map_reader.h"
-#include "cubase/random_bank.h"
+#include "support/random_bank.h"
 #include "names/kit_names.h"
 #include "names/name_text.h"
 #include "sequencer/sequencer_names.h"
@@ -49,13 +49,7 @@ TEST(DrumMap, TheEdgesBankGivesItsGoldenFiles) {
 }
 
 TEST(DrumMap, EveryKitOfEveryBankIsNamedAsTheSequencerNamesNameIt) {
-    std::vector<std::pair<std::string, BankImage>> banks;
-    for (const testing::FixtureBank& fixture : testing::fixtureBanks())
-        banks.emplace_back(fixture.name, imageOf(fixture.bank));
-    for (unsigned seed = 0; seed < 8; ++seed)
-        banks.emplace_back(testing::kOddStems[seed % testing::kOddStems.size()],
-                           testing::randomImage(seed));
-    for (const auto& [stem, image] : banks) {
+    for (const auto& [stem, image] : testing::banksToCheck()) {
         SCOPED_TRACE(stem);
         const SequencerNames names = sequencerNames(image);
         std::vector<NoteNameList> kits;

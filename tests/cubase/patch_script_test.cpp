@@ -7,7 +7,7 @@
 
 #include "cubase/drum_map.h"
 #include "cubase/patch_script_reader.h"
-#include "cubase/random_bank.h"
+#include "support/random_bank.h"
 #include "cubase/script_text.h"
 #include "sequencer/sequencer_names.h"
 #include "studioone/pitch_list.h"

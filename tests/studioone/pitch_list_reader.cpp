@@ -4,7 +4,7 @@
 #include <regex>
 #include <set>
 
-#include "cubase/utf8_check.h"
+#include "support/utf8_check.h"
 #include "midnam/xml_tree.h"
 
 namespace tavrin::testing {

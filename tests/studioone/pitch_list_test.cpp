@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cubase/random_bank.h"
+#include "support/random_bank.h"
 #include "names/kit_names.h"
 #include "names/name_text.h"
 #include "sequencer/sequencer_names.h"
@@ -50,13 +50,7 @@ TEST(PitchList, TheEdgesBankGivesItsGoldenFiles) {
 }
 
 TEST(PitchList, EveryKitOfEveryBankIsNamedAsTheSequencerNamesNameIt) {
-    std::vector<std::pair<std::string, BankImage>> banks;
-    for (const testing::FixtureBank& fixture : testing::fixtureBanks())
-        banks.emplace_back(fixture.name, imageOf(fixture.bank));
-    for (unsigned seed = 0; seed < 8; ++seed)
-        banks.emplace_back(testing::kOddStems[seed % testing::kOddStems.size()],
-                           testing::randomImage(seed));
-    for (const auto& [stem, image] : banks) {
+    for (const auto& [stem, image] : testing::banksToCheck()) {
         SCOPED_TRACE(stem);
         const SequencerNames names = sequencerNames(image);
         std::vector<NoteNameList> kits;

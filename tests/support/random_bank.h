@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bank/bank_image.h"
+#include "support/fixture_banks.h"
 
 namespace tavrin::testing {
 
@@ -41,5 +43,15 @@ inline const std::vector<std::string> kOddStems = {
     "x3demo", "My Bank", "a&b<c>\"d'e", "[odd] name", "tab\there",
     "caf\xC3\xA9 \xE2\x82\xAC", "\xE6\x97\xA5\xE6\x9C\xAC", "ansi \xE9\x80", "x Kit A1",
 };
+
+// The banks the formats' readers check: the fixture banks under their own
+// names, then eight random banks under the odd stems.
+inline std::vector<std::pair<std::string, BankImage>> banksToCheck() {
+    std::vector<std::pair<std::string, BankImage>> banks;
+    for (const FixtureBank& fixture : fixtureBanks()) banks.emplace_back(fixture.name, imageOf(fixture.bank));
+    for (unsigned seed = 0; seed < 8; ++seed)
+        banks.emplace_back(kOddStems[seed % kOddStems.size()], randomImage(seed));
+    return banks;
+}
 
 }  // namespace tavrin::testing
