@@ -45,6 +45,11 @@ public:
     virtual Status close() = 0;
     // Puts the closed file in the target's place, replacing any file there.
     virtual Status replaceTarget() = 0;
+    // Puts the closed file in the target's place as replaceTarget does, but a
+    // file it replaces is let go only when this object is destroyed: freeing
+    // that file's space, which on some disks takes as long as writing it,
+    // then happens wherever the object is destroyed instead of in the rename.
+    virtual Status replaceTargetKeepingOld() { return replaceTarget(); }
     // Makes the target's new name durable on the disk, so that a finished
     // conversion survives a crash.
     virtual Status syncDirectory() = 0;
@@ -67,6 +72,12 @@ public:
 
     // Whether a path may start with a drive designator such as "C:".
     virtual bool hasDriveDesignators() const = 0;
+
+    // How many files may be written at once, each from a thread of its own:
+    // checkReplaceable, identify, listDirectory, createOutput and the calls
+    // of distinct output files then come from that many threads together.
+    // 1 for a file system whose calls must come one at a time, in order.
+    virtual unsigned parallelWrites() const { return 1; }
 
     // The names of the entries of a directory ("." for the current one),
     // without "." and "..". A directory that may be searched but not read

@@ -1,9 +1,12 @@
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <initializer_list>
@@ -16,26 +19,54 @@
 namespace tavrin {
 namespace {
 
-std::atomic<const char*> pendingOutput{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free);
-
-// Holds back the signals that remove the pending output while a temporary
-// file is made and named, so that none can come between the two.
+// Holds back, in this thread, the signals that remove the pending outputs
+// while a temporary file is made and named, so that none can come between
+// the two here; a removal in another thread waits for the naming instead.
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld() {
         sigset_t ending;
         sigemptyset(&ending);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
-        ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
     }
-    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
     EndingSignalsHeld(const EndingSignalsHeld&) = delete;
     EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
 private:
     sigset_t previous_;
 };
+
+// A temporary output being made in this thread: a removal of the pending
+// outputs begun in another thread waits until its path is in the set.
+class PendingCreation {
+public:
+    PendingCreation() : allowed_(beginPendingCreation()) {}
+    ~PendingCreation() {
+        if (allowed_) endPendingCreation();
+    }
+    PendingCreation(const PendingCreation&) = delete;
+    PendingCreation& operator=(const PendingCreation&) = delete;
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_;
+};
+
+// How many replaced files output files may keep open together: half of the
+// files the process may have open, so that keeping them never takes the
+// place of a file to be written.
+std::atomic<long> keptFiles{0};
+
+long mostKeptFiles() {
+    static const long most = [] {
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 512L;
+        return static_cast<long>(std::min<rlim_t>(limit.rlim_cur / 2, 4096));
+    }();
+    return most;
+}
 
 // The directory part of a path, "." when it has none.
 std::string directoryOf(const std::string& path) {
@@ -97,15 +128,21 @@ public:
           directory_(directoryOf(target_)) {}
     ~PosixOutputFile() override {
         if (fd_ >= 0) ::close(fd_);
+        if (kept_ >= 0) {
+            // The last name of the replaced file is gone: closing it frees it.
+            ::close(kept_);
+            keptFiles.fetch_sub(1);
+        }
         if (!replaced_) {
             // Removed before its name is forgotten: an ending signal in
             // between then finds the name and removes it (again, harmlessly).
             ::unlink(temporary_.c_str());
-            setPendingOutput(nullptr);
+            forgetPendingOutput(slot_);
         }
     }
 
     const char* temporaryPath() const { return temporary_.c_str(); }
+    void pendAs(std::size_t slot) { slot_ = slot; }
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
@@ -136,8 +173,19 @@ public:
         if (::rename(temporary_.c_str(), target_.c_str()) != 0)
             return outputError(Operation::ReplaceOutput);
         replaced_ = true;
-        setPendingOutput(nullptr);
+        forgetPendingOutput(slot_);
         return {};
+    }
+
+    Status replaceTargetKeepingOld() override {
+        keepReplaced();
+        Status status = replaceTarget();
+        if (!status.ok() && kept_ >= 0) {
+            ::close(kept_);
+            kept_ = -1;
+            keptFiles.fetch_sub(1);
+        }
+        return status;
     }
 
     Status syncDirectory() override {
@@ -152,10 +200,31 @@ public:
     }
 
 private:
+    // Opens the file in the target's place, if it is a regular file that the
+    // rename would free, so that the rename only unlinks it. Non-blocking,
+    // so that a lease another program holds on it makes no wait; a file
+    // that cannot be opened is freed by the rename as ever.
+    void keepReplaced() {
+        if (keptFiles.fetch_add(1) >= mostKeptFiles()) {
+            keptFiles.fetch_sub(1);
+            return;
+        }
+        const int fd = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat info;
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
+            kept_ = fd;
+            return;
+        }
+        if (fd >= 0) ::close(fd);
+        keptFiles.fetch_sub(1);
+    }
+
     int fd_;
+    int kept_ = -1;  // the file the rename replaced, let go with this object
     std::string temporary_;
     std::string target_;
     std::string directory_;  // named before the file is written: syncing it needs no memory
+    std::size_t slot_ = kNoPendingSlot;
     bool replaced_ = false;
 };
 
@@ -187,22 +256,23 @@ mode_t outputMode(const std::string& target) {
     struct stat existing;
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    // The mask is read by setting it, so it is read once, by one thread:
+    // another reading it meanwhile would take the 0 for it.
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
     return 0666 & ~mask;
 }
 
 }  // namespace
 
-void setPendingOutput(const char* temporaryPath) { pendingOutput.store(temporaryPath); }
-
-const char* pendingOutputPath() { return pendingOutput.load(); }
-
-void removePendingOutput() {
-    if (const char* path = pendingOutput.exchange(nullptr)) ::unlink(path);
-}
-
 bool HostFileSystem::hasDriveDesignators() const { return false; }
+
+// Each file's sync waits for the disk, and a disk takes many at once: they
+// overlap, up to this many.
+unsigned HostFileSystem::parallelWrites() const { return 32; }
 
 Status HostFileSystem::listDirectory(const std::string& directory,
                                       std::vector<std::string>& names, bool& listed) {
@@ -316,6 +386,9 @@ Status HostFileSystem::createOutput(const std::string& target,
     std::string temporary = temporaryStem(target) + "XXXXXX";
     const EndingSignalsHeld held;
     armOutputRemoval();
+    // An ending signal has begun removing the outputs: the program is ending.
+    const PendingCreation creation;
+    if (!creation.allowed()) return Status(FailureMessage::DeviceIoError, Operation::CreateOutput);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return outputError(Operation::CreateOutput);
     // From here on the file object removes the temporary file if anything
@@ -328,7 +401,9 @@ Status HostFileSystem::createOutput(const std::string& target,
         ::unlink(temporary.c_str());
         throw;
     }
-    setPendingOutput(output->temporaryPath());
+    const std::size_t slot = addPendingOutput(output->temporaryPath());
+    if (slot == kNoPendingSlot) return Status(FailureMessage::TooManyFiles, Operation::CreateOutput);
+    output->pendAs(slot);
     file = std::move(output);
     if (::fchmod(fd, outputMode(target)) != 0) {
         Status status = outputError(Operation::CreateOutput);

@@ -129,6 +129,10 @@ std::string temporaryName(const std::string& target, unsigned attempt) {
 
 bool HostFileSystem::hasDriveDesignators() const { return true; }
 
+// Each file's FlushFileBuffers waits for the disk, and a disk takes many at
+// once: they overlap, up to this many.
+unsigned HostFileSystem::parallelWrites() const { return 16; }
+
 Status HostFileSystem::listDirectory(const std::string& directory,
                                         std::vector<std::string>& names, bool& listed) {
     names.clear();

@@ -1,21 +1,47 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tavrin {
 
-// The temporary output file being written, if any, for a signal handler to
-// remove. The name is set before the file's first write and cleared once the
-// file is removed or has taken its target's place.
-void setPendingOutput(const char* temporaryPath);
+// The temporary output files being written, for a signal handler to remove.
+// A path is added before the file's first write and taken out once the file
+// is removed or has taken its target's place. The set is a fixed number of
+// slots, so that the handler reads it without a lock and without memory of
+// its own, whichever threads are writing files meanwhile.
+constexpr std::size_t kMostPendingOutputs = 1024;
 
-// The pending temporary output's path, or none.
-const char* pendingOutputPath();
+// The slot of a path that was never added: the set was full.
+constexpr std::size_t kNoPendingSlot = kMostPendingOutputs;
 
-// Removes the pending temporary output; safe to call in a signal handler.
-void removePendingOutput();
+// Begins making a temporary output in this thread, which holds the ending
+// signals meanwhile: until endPendingCreation, a removal begun in another
+// thread waits, so that the new file is in the set when it is removed.
+// False once a removal has begun: the program is ending, and no file may
+// be made any more.
+bool beginPendingCreation();
+void endPendingCreation();
+
+// The slot that now holds the path, or kNoPendingSlot when every slot is taken.
+std::size_t addPendingOutput(const char* temporaryPath);
+
+// Takes a path out of its slot. When the signal handler took it first, it
+// is removing that file and ending the program: the path must stay as it is
+// till then, so this never returns.
+void forgetPendingOutput(std::size_t slot);
+
+// Whether a path is in the set, and how many are.
+bool isPendingOutput(const char* temporaryPath);
+std::size_t pendingOutputCount();
+
+// Removes every pending temporary output, once every temporary output being
+// made in another thread is in the set; safe to call in a signal handler.
+void removePendingOutputs();
 
 // Makes an interrupt, a termination request or a hang-up remove the pending
-// output before the program ends as the signal asks. Called with those
-// signals held, before the first temporary output is made.
+// outputs before the program ends as the signal asks. Called with those
+// signals held, before the first temporary output is made; once is enough,
+// from any thread.
 void armOutputRemoval();
 
 }  // namespace tavrin

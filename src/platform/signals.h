@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tavrin {
 
 // Sets up, once where the program starts, how it meets the signals of its
@@ -11,5 +13,11 @@ namespace tavrin {
 // it was. (The file system arms that removal when it makes its first
 // temporary file.)
 void prepareSignals();
+
+// Runs start, which starts the threads that write output files, so that
+// those threads never handle an ending signal: it is then always handled by
+// a thread that is not making a temporary file, and it waits for the ones
+// being made elsewhere before it removes them all.
+void startOutputThreads(const std::function<void()>& start);
 
 }  // namespace tavrin

@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <signal.h>
 
 #include <initializer_list>
@@ -9,29 +10,14 @@ namespace tavrin {
 namespace {
 
 extern "C" void removeOutputAndEnd(int signal) {
-    removePendingOutput();
+    removePendingOutputs();
     // The handler was reset to the default action on entry, and the ending
     // signals stay blocked until the handler returns: the raised one then
     // ends the program.
     ::raise(signal);
 }
 
-}  // namespace
-
-void prepareSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, nullptr);
-    ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-void armOutputRemoval() {
-    // Until there is a file to remove, the default action of an ending
-    // signal is all the handler would do; it is put in place once.
-    static bool armed = false;
-    if (armed) return;
-    armed = true;
+void installOutputRemoval() {
     struct sigaction end {};
     end.sa_handler = removeOutputAndEnd;
     end.sa_flags = SA_RESETHAND;
@@ -48,6 +34,41 @@ void armOutputRemoval() {
         ::sigaction(signal, &end, &previous);
         if (previous.sa_handler == SIG_IGN) ::sigaction(signal, &previous, nullptr);
     }
+}
+
+}  // namespace
+
+void prepareSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void armOutputRemoval() {
+    // Until there is a file to remove, the default action of an ending
+    // signal is all the handler would do; it is put in place once, by the
+    // first thread to come here while any other waits.
+    static const bool armed = [] {
+        installOutputRemoval();
+        return true;
+    }();
+    static_cast<void>(armed);
+}
+
+void startOutputThreads(const std::function<void()>& start) {
+    // A thread starts with the signals its maker holds, and keeps them held.
+    // The handler is armed first, while this thread holds them too: none can
+    // arrive while it stands in for SIG_IGN.
+    sigset_t ending;
+    sigset_t previous;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    armOutputRemoval();
+    start();
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace tavrin

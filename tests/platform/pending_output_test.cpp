@@ -22,20 +22,17 @@
 
 namespace {
 
-// Each unlink of this program: the path, and the pending name at that moment.
+// Each unlink of this program: the path, and whether it was pending at that moment.
 struct Removal {
     std::string path;
-    std::string pending;
+    bool pending;
 };
 std::vector<Removal>* removals = nullptr;
 
 }  // namespace
 
 extern "C" int unlink(const char* path) {
-    if (removals != nullptr) {
-        const char* pending = tavrin::pendingOutputPath();
-        removals->push_back({path, pending == nullptr ? "" : pending});
-    }
+    if (removals != nullptr) removals->push_back({path, tavrin::isPendingOutput(path)});
     return ::unlinkat(AT_FDCWD, path, 0);
 }
 
@@ -52,14 +49,14 @@ TEST(PendingOutput, AnUnfinishedOutputIsRemovedBeforeItsNameIsForgotten) {
         std::unique_ptr<OutputFile> output;
         ASSERT_TRUE(files.createOutput(dir / "bank.ins", output).ok());
         ASSERT_TRUE(output->write("part of a file").ok());
-        ASSERT_NE(pendingOutputPath(), nullptr);
+        ASSERT_EQ(pendingOutputCount(), 1u);
         removals = &seen;
         output.reset();  // given up before it took its target's place
         removals = nullptr;
     }
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].pending, seen[0].path) << "the name was forgotten before the file was removed";
-    EXPECT_EQ(pendingOutputPath(), nullptr);
+    EXPECT_TRUE(seen[0].pending) << "the name was forgotten before the file was removed";
+    EXPECT_EQ(pendingOutputCount(), 0u);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 
@@ -71,7 +68,7 @@ TEST(PendingOutput, AFinishedOutputLeavesNoNameBehind) {
     ASSERT_TRUE(output->write("a file").ok());
     ASSERT_TRUE(output->close().ok());
     ASSERT_TRUE(output->replaceTarget().ok());
-    EXPECT_EQ(pendingOutputPath(), nullptr);
+    EXPECT_EQ(pendingOutputCount(), 0u);
     std::vector<Removal> seen;
     removals = &seen;
     output.reset();

@@ -53,6 +53,11 @@ public:
             return files_.failure(Operation::ReplaceOutput, FileRole::Output);
         return real_->replaceTarget();
     }
+    Status replaceTargetKeepingOld() override {
+        if (files_.failsNow(Operation::ReplaceOutput))
+            return files_.failure(Operation::ReplaceOutput, FileRole::Output);
+        return real_->replaceTargetKeepingOld();
+    }
     Status syncDirectory() override {
         if (files_.failsNow(Operation::SyncDirectory))
             return files_.failure(Operation::SyncDirectory, FileRole::Output);

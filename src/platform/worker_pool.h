@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tavrin {
+
+// A fixed number of threads that run tasks, the oldest first, for the
+// waits of many files to overlap. With no thread at all, a task runs in
+// submit on the caller's thread, so that a file system whose calls must
+// come in order gets them in order.
+class WorkerPool {
+public:
+    // Starts up to threads threads (none for 0 or 1): as many as the system
+    // gives; a task that finds none runs on the caller's thread.
+    explicit WorkerPool(unsigned threads);
+    // Runs every task submitted, then ends the threads.
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // A task that comes first runs before those waiting, oldest first
+    // among its kind: for short tasks that let go of what longer ones wait on.
+    enum class Turn { Last, First };
+    void submit(std::function<void()> task, Turn turn = Turn::Last);
+
+    std::size_t threads() const { return threads_.size(); }
+
+private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t firstTasks_ = 0;  // how many at the front came first
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace tavrin
