@@ -1,7 +1,10 @@
 #include "export/export_run.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
@@ -14,6 +17,7 @@
 #include "paths/ascii_case.h"
 #include "paths/path_components.h"
 #include "paths/path_finder.h"
+#include "platform/worker_pool.h"
 #include "sysex/dump_reader.h"
 
 namespace tavrin {
@@ -29,6 +33,19 @@ constexpr std::string_view kExtensions[] = {kBankFile, ".syx", ".mid", ".exl"};
 // A dump is read whole, up to this size: a bank's three dumps take some
 // 71 KB, so anything larger is some other MIDI file.
 constexpr std::uint64_t kLargestDump = 16u << 20;
+
+// Banks are written in batches: each bank's files under temporary names,
+// then every file of the batch synced, the syncs all waiting at once, then
+// each put in place in the banks' order, and each directory written to
+// synced once for the batch. So one batch's banks are held at a time,
+// whatever their number. The steps of one batch do not overlap those of the
+// next: syncing files while others are made, or freeing the files replaced
+// while others are made, slows both on the disks of today.
+constexpr std::size_t kBanksPerBatch = 16;
+
+// The threads that convert banks, write their files and sync them: the
+// disk has as many syncs at once as there are threads.
+constexpr unsigned kMostWriters = 32;
 
 bool endsWith(std::string_view name, std::string_view extension) {
     if (name.size() < extension.size()) return false;
@@ -110,18 +127,62 @@ struct Located {
     std::unique_ptr<InputFile> file;  // empty for a directory
 };
 
+// A line of the report, held until its bank is finished, so that the lines
+// come in the order of the banks however their writes overlap.
+struct HeldLine {
+    bool problem;  // for standard error, else standard output
+    std::string text;
+};
+
+// One entry of the report, in the order of the run: a bank and the files
+// it writes, or a problem of its own (an argument that names no bank).
+struct Entry {
+    std::size_t argument = 0;
+    bool counted = false;         // one of the banks the run counts
+    std::vector<HeldLine> lines;  // told before its files: reading, notices
+    Problem problem;              // what went wrong, told after the files written
+
+    // The bank, for the thread that converts and writes it.
+    std::string bankPath;
+    std::vector<std::uint8_t> bytes;
+    std::string stem;
+    std::string directory;
+    bool done = true;  // false while that thread is at work on it
+
+    // What it made: every file's target, the first files written under
+    // their temporary names (and then synced and closed, each with its
+    // outcome), and what stopped the writing after them.
+    std::vector<std::string> targets;
+    std::vector<std::unique_ptr<OutputFile>> files;
+    std::vector<Status> synced;
+    Problem writeProblem;
+    bool outOfMemory = false;
+    std::vector<std::string> notes;  // the drum kit notes, told after a bank written whole
+
+    std::size_t placed = 0;  // of files, how many took their target's place
+};
+
 class ExportRun {
 public:
     ExportRun(FileSystem& files, const ExportOptions& options, std::string date,
-              ExportReports& reports)
-        : files_(files), options_(options), date_(std::move(date)), reports_(reports) {}
+              std::span<const std::string> arguments, ExportReports& reports)
+        : files_(files),
+          options_(options),
+          date_(std::move(date)),
+          arguments_(arguments),
+          reports_(reports),
+          writers_(std::min(files.parallelWrites(), kMostWriters)) {}
 
     // Makes the output directory and its missing parents.
     Problem prepareOutputDirectory();
 
     // Converts the banks an argument names: one bank file, or every bank
-    // file of a directory. Tells each file written and each problem.
-    void convertArgument(const std::string& argument);
+    // file of a directory. Tells each file written and each problem, once
+    // the batch the bank is in is finished.
+    void convertArgument(std::size_t argument);
+
+    // Finishes every batch begun, telling what is left to tell.
+    void finish();
 
     std::size_t banks() const { return banks_; }
     std::size_t failed() const { return failed_; }
@@ -130,28 +191,54 @@ public:
 
     void output(std::string_view line);
     void report(const std::string& line);
-    // Counts a bank, and tells its problem if it has one.
-    void tell(Problem bankProblem);
+    // Counts a bank, and tells its problem if it has one, in its turn.
+    void tell(std::size_t argument, Problem bankProblem);
 
 private:
     Problem locate(const std::string& argument, Located& found);
-    Problem convertFile(const std::string& bankPath, InputFile& file);
+    void convertFile(const std::string& bankPath, InputFile& file);
     void convertDirectory(const std::string& argument, const std::string& directory);
     bool convertDirectoryBanks(const std::string& directory, std::vector<FileIdentity>& visiting);
     Problem read(const std::string& bankPath, InputFile& file, std::vector<std::uint8_t>& bytes);
-    Problem write(const std::string& bankPath, const std::string& target, const std::string& bytes);
+    Problem failedWrite(const std::string& bankPath, const std::string& target, const Status& status);
     bool isDirectory(const std::string& path);
     bool alreadyWritten(const std::string& target);
+
+    // Takes an entry in its turn; one with a bank to write is written by a
+    // writer meanwhile.
+    void add(std::unique_ptr<Entry> entry);
+    Entry& begin(std::size_t argument);
+    // On a writer: converts the bank and writes its files under temporary names.
+    void write(Entry& entry);
+    void convertAndWrite(Entry& entry);
+    Problem writeTemporary(const std::string& bankPath, const std::string& target,
+                           const std::string& bytes, std::unique_ptr<OutputFile>& file);
+    // The first entries held, as one batch: their files put in place, the
+    // directories synced, their lines told.
+    void finishBatch(std::size_t count);
+    void syncFiles(const std::vector<Entry*>& batch);
+    void letGo(const std::vector<Entry*>& batch);
+    void place(Entry& entry);
+    void tellEntry(Entry& entry);
 
     FileSystem& files_;
     const ExportOptions& options_;
     std::string date_;
+    std::span<const std::string> arguments_;
     ExportReports& reports_;
     std::set<std::string> writtenNames_;       // every file written in this run
     std::set<FileIdentity> writtenFiles_;      // and the files those names lead to
     std::size_t banks_ = 0;
     std::size_t failed_ = 0;
     std::optional<Failure> outputFailure_;
+    std::size_t argument_ = 0;                 // the argument being converted
+    std::optional<std::size_t> abandoned_;     // an argument given up for want of memory
+
+    std::deque<std::unique_ptr<Entry>> held_;  // the entries not yet told, in order
+    std::mutex doneMutex_;
+    std::condition_variable doneChanged_;
+    // Last, so that its threads end before what they work on goes.
+    WorkerPool writers_;
 };
 
 void ExportRun::output(std::string_view line) {
@@ -276,84 +363,290 @@ Problem ExportRun::read(const std::string& bankPath, InputFile& file,
     return std::nullopt;
 }
 
-// Writes a file under a temporary name and puts it in the target's place
-// only when it is complete and on the disk: a failure leaves no file behind
-// and an old file as it was.
-Problem ExportRun::write(const std::string& bankPath, const std::string& target,
-                         const std::string& bytes) {
-    const auto failed = [&](const Status& status) -> Problem {
-        std::string why = reason(status.failure(), FileRole::Output);
-        if (status.failure().message == FailureMessage::AccessError && isDirectory(target))
-            why = "it is a directory";
-        return problem(bankPath, "cannot write " + target + ": " + why);
-    };
-    Status status = files_.checkReplaceable(target);
-    if (!status.ok()) return failed(status);
-    std::unique_ptr<OutputFile> file;
-    status = files_.createOutput(target, file);
-    if (!status.ok()) return failed(status);
-    // Each step only once the one before it succeeded.
-    status = file->write(bytes);
-    if (status.ok()) status = file->sync();
-    if (status.ok()) status = file->close();
-    if (status.ok()) status = file->replaceTarget();
-    if (status.ok()) status = file->syncDirectory();
-    if (!status.ok()) return failed(status);
-    writtenNames_.insert(target);
-    if (const std::optional<FileIdentity> identity = files_.identify(target))
-        writtenFiles_.insert(*identity);
-    if (options_.verbosity != Verbosity::Quiet) output(target);
-    return std::nullopt;
+Problem ExportRun::failedWrite(const std::string& bankPath, const std::string& target,
+                               const Status& status) {
+    std::string why = reason(status.failure(), FileRole::Output);
+    if (status.failure().message == FailureMessage::AccessError && isDirectory(target))
+        why = "it is a directory";
+    return problem(bankPath, "cannot write " + target + ": " + why);
 }
 
-Problem ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
-    if (options_.verbosity == Verbosity::Verbose) output("reading " + bankPath);
-    if (file.length() == 0) return problem(bankPath, "the bank file is empty");
-    std::vector<std::uint8_t> bytes;
-    if (Problem failed = read(bankPath, file, bytes)) return failed;
+// Writes a file under a temporary name, to be synced with the others of its
+// batch; a failure leaves no file behind.
+Problem ExportRun::writeTemporary(const std::string& bankPath, const std::string& target,
+                                  const std::string& bytes, std::unique_ptr<OutputFile>& file) {
+    Status status = files_.checkReplaceable(target);
+    // Each step only once the one before it succeeded.
+    if (status.ok()) status = files_.createOutput(target, file);
+    if (status.ok()) status = file->write(bytes);
+    if (status.ok()) return std::nullopt;
+    file.reset();
+    return failedWrite(bankPath, target, status);
+}
+
+void ExportRun::convertAndWrite(Entry& entry) {
+    const Conversion conversion = convertBank(entry.bytes, entry.stem, options_.formats, date_);
+    if (conversion.problem == BankProblem::Empty) {
+        entry.problem = problem(entry.bankPath, "the bank file is empty");
+        return;
+    }
+    if (conversion.problem == BankProblem::WrongKind) {
+        entry.problem = problem(entry.bankPath, "not a Korg X3 bank file (it begins with " +
+                                                    fileKindText(entry.bytes) + ")");
+        return;
+    }
+    entry.bytes = {};  // read: memory for the next bank
+    if (options_.verbosity != Verbosity::Quiet) {
+        for (const std::string& notice : conversion.notices)
+            entry.lines.push_back({true, problem(entry.bankPath, notice)});
+    }
+    if (conversion.problem == BankProblem::BadDump) {
+        entry.problem = problem(entry.bankPath, conversion.dumpProblem);
+        return;
+    }
+    for (const ConvertedFile& converted : conversion.files)
+        entry.targets.push_back(joined(entry.directory, converted.name, files_.hasDriveDesignators()));
+    // Whether a target was written before in this run is known only once the
+    // banks before this one are in place: the files are put in place, or
+    // given up, when they are.
+    for (std::size_t i = 0; i < entry.targets.size(); ++i) {
+        std::unique_ptr<OutputFile> file;
+        entry.writeProblem =
+            writeTemporary(entry.bankPath, entry.targets[i], conversion.files[i].bytes, file);
+        if (entry.writeProblem) return;
+        entry.files.push_back(std::move(file));
+    }
+    if (options_.verbosity == Verbosity::Verbose) entry.notes = conversion.drumKitNotes;
+}
+
+void ExportRun::write(Entry& entry) {
+    try {
+        convertAndWrite(entry);
+    } catch (const std::bad_alloc&) {
+        entry.outOfMemory = true;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(doneMutex_);
+        entry.done = true;
+    }
+    doneChanged_.notify_all();
+}
+
+// A new entry in its turn, for the lines of a bank being read.
+Entry& ExportRun::begin(std::size_t argument) {
+    auto entry = std::make_unique<Entry>();
+    entry->argument = argument;
+    Entry& begun = *entry;
+    held_.push_back(std::move(entry));
+    return begun;
+}
+
+void ExportRun::add(std::unique_ptr<Entry> entry) {
+    held_.push_back(std::move(entry));
+    if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
+}
+
+void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
+    // Held from the start, so that its lines keep their place even when
+    // memory runs out on the way.
+    Entry& entry = begin(argument_);
+    entry.bankPath = bankPath;
+    if (options_.verbosity == Verbosity::Verbose) entry.lines.push_back({false, "reading " + bankPath});
+    entry.problem = file.length() == 0 ? problem(bankPath, "the bank file is empty")
+                                       : read(bankPath, file, entry.bytes);
+    entry.counted = true;
+    if (entry.problem) {
+        if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
+        return;
+    }
 
     // The stem: the file's name as it is on disk, without its ending.
     const std::string_view onDisk = pathComponents(bankPath).back();
     std::string_view stem = onDisk;
     stem.remove_suffix(bankExtensionLength(onDisk));
-
-    const Conversion conversion = convertBank(bytes, stem, options_.formats, date_);
-    if (conversion.problem == BankProblem::Empty) return problem(bankPath, "the bank file is empty");
-    if (conversion.problem == BankProblem::WrongKind) {
-        return problem(bankPath,
-                       "not a Korg X3 bank file (it begins with " + fileKindText(bytes) + ")");
-    }
-    if (options_.verbosity != Verbosity::Quiet) {
-        for (const std::string& notice : conversion.notices) report(problem(bankPath, notice));
-    }
-    if (conversion.problem == BankProblem::BadDump) return problem(bankPath, conversion.dumpProblem);
-
-    const std::string directory = options_.outputDirectory
-                                      ? *options_.outputDirectory
-                                      : bankPath.substr(0, bankPath.size() - onDisk.size());
-    std::vector<std::string> targets;
-    for (const ConvertedFile& converted : conversion.files) {
-        targets.push_back(joined(directory, converted.name, files_.hasDriveDesignators()));
-        if (alreadyWritten(targets.back())) {
-            return problem(bankPath,
-                           "not converted: " + targets.back() + " was already written in this run");
-        }
-    }
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (Problem failed = write(bankPath, targets[i], conversion.files[i].bytes)) return failed;
-    }
-    if (options_.verbosity == Verbosity::Verbose) {
-        for (const std::string& note : conversion.drumKitNotes) output(note);
-    }
-    return std::nullopt;
+    entry.stem = std::string(stem);
+    entry.directory = options_.outputDirectory
+                          ? *options_.outputDirectory
+                          : bankPath.substr(0, bankPath.size() - onDisk.size());
+    entry.done = false;
+    writers_.submit([this, &entry] { write(entry); });
+    if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
 }
 
-void ExportRun::tell(Problem bankProblem) {
-    ++banks_;
-    if (bankProblem) {
-        report(*bankProblem);
-        ++failed_;
+void ExportRun::tell(std::size_t argument, Problem bankProblem) {
+    auto entry = std::make_unique<Entry>();
+    entry->argument = argument;
+    entry->counted = true;
+    entry->problem = std::move(bankProblem);
+    add(std::move(entry));
+}
+
+// Puts an entry's files in their targets' places, in order, once the banks
+// before it are: a target written before in this run gives up the bank, as
+// does the first file that cannot be put in place.
+void ExportRun::place(Entry& entry) {
+    if (entry.problem) return;
+    for (const std::string& target : entry.targets) {
+        if (alreadyWritten(target)) {
+            entry.problem =
+                problem(entry.bankPath, "not converted: " + target + " was already written in this run");
+            entry.outOfMemory = false;
+            return;
+        }
     }
+    for (; entry.placed < entry.files.size(); ++entry.placed) {
+        const std::string& target = entry.targets[entry.placed];
+        const Status status = entry.files[entry.placed]->replaceTargetKeepingOld();
+        if (!status.ok()) {
+            entry.problem = failedWrite(entry.bankPath, target, status);
+            return;
+        }
+        writtenNames_.insert(target);
+        if (const std::optional<FileIdentity> identity = files_.identify(target))
+            writtenFiles_.insert(*identity);
+    }
+    if (!entry.problem) entry.problem = entry.writeProblem;
+}
+
+void ExportRun::tellEntry(Entry& entry) {
+    // What a bank given up for want of memory did not tell, the run after it
+    // does not tell either, as when the whole argument was given up at once.
+    if (abandoned_ == entry.argument) return;
+    for (const HeldLine& line : entry.lines) {
+        if (line.problem) {
+            report(line.text);
+        } else {
+            output(line.text);
+        }
+    }
+    if (options_.verbosity != Verbosity::Quiet) {
+        for (std::size_t i = 0; i < entry.placed; ++i) output(entry.targets[i]);
+    }
+    if (entry.outOfMemory) {
+        abandoned_ = entry.argument;
+        ++banks_;
+        ++failed_;
+        report(problem(arguments_[entry.argument], "out of memory"));
+        return;
+    }
+    if (!entry.counted) return;
+    ++banks_;
+    if (entry.problem) {
+        report(*entry.problem);
+        ++failed_;
+        return;
+    }
+    for (const std::string& note : entry.notes) output(note);
+}
+
+// Lets go of every file of the batch, on the writers, and waits till they
+// are gone: the replaced files they kept are freed then, many at once, and
+// a file not put in place is removed. The next batch is written after
+// that, since freeing files and making them at once slows both.
+void ExportRun::letGo(const std::vector<Entry*>& batch) {
+    std::size_t left = 0;
+    for (Entry* entry : batch) left += entry->files.size();
+    for (Entry* entry : batch) {
+        for (std::unique_ptr<OutputFile>& file : entry->files) {
+            writers_.submit(
+                [this, &file, &left] {
+                    file.reset();
+                    {
+                        const std::lock_guard<std::mutex> lock(doneMutex_);
+                        --left;
+                    }
+                    doneChanged_.notify_all();
+                },
+                WorkerPool::Turn::First);
+        }
+    }
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    doneChanged_.wait(lock, [&] { return left == 0; });
+}
+
+// Syncs and closes every file written for the batch, the syncs waiting
+// together, before the work waiting for a writer. A bank's first file that
+// cannot be synced gives it up there, as a failure to write it does.
+void ExportRun::syncFiles(const std::vector<Entry*>& batch) {
+    std::size_t unsynced = 0;
+    for (Entry* entry : batch) {
+        entry->synced.resize(entry->files.size());
+        unsynced += entry->files.size();
+    }
+    for (Entry* entry : batch) {
+        for (std::size_t i = 0; i < entry->files.size(); ++i) {
+            writers_.submit(
+                [this, entry, i, &unsynced] {
+                    Status status = entry->files[i]->sync();
+                    if (status.ok()) status = entry->files[i]->close();
+                    {
+                        const std::lock_guard<std::mutex> lock(doneMutex_);
+                        entry->synced[i] = std::move(status);
+                        --unsynced;
+                    }
+                    doneChanged_.notify_all();
+                },
+                WorkerPool::Turn::First);
+        }
+    }
+    {
+        std::unique_lock<std::mutex> lock(doneMutex_);
+        doneChanged_.wait(lock, [&] { return unsynced == 0; });
+    }
+    for (Entry* entry : batch) {
+        for (std::size_t i = 0; i < entry->files.size(); ++i) {
+            if (entry->synced[i].ok()) continue;
+            entry->writeProblem = failedWrite(entry->bankPath, entry->targets[i], entry->synced[i]);
+            entry->files.resize(i);  // the files after it are not put in place
+            break;
+        }
+    }
+}
+
+void ExportRun::finishBatch(std::size_t count) {
+    count = std::min(count, held_.size());
+    {
+        std::unique_lock<std::mutex> lock(doneMutex_);
+        doneChanged_.wait(lock, [&] {
+            return std::all_of(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count),
+                               [](const std::unique_ptr<Entry>& entry) { return entry->done; });
+        });
+    }
+    std::vector<Entry*> batch;
+    for (std::size_t i = 0; i < count; ++i) batch.push_back(held_[i].get());
+    syncFiles(batch);
+    for (Entry* entry : batch) place(*entry);
+
+    // Each directory written to, synced once for the batch. A directory
+    // that cannot be synced fails every bank of the batch that wrote to it:
+    // its files are in place, but their names may not survive a crash, so
+    // none of them is told as written, and the bank's first file is named.
+    std::vector<std::pair<const std::string*, OutputFile*>> directories;
+    for (Entry* entry : batch) {
+        if (entry->placed == 0) continue;
+        const bool known = std::any_of(directories.begin(), directories.end(), [&](const auto& synced) {
+            return *synced.first == entry->directory;
+        });
+        if (!known) directories.emplace_back(&entry->directory, entry->files.front().get());
+    }
+    for (const auto& [directory, file] : directories) {
+        const Status status = file->syncDirectory();
+        if (status.ok()) continue;
+        for (Entry* entry : batch) {
+            if (entry->placed == 0 || entry->directory != *directory) continue;
+            entry->problem = failedWrite(entry->bankPath, entry->targets.front(), status);
+            entry->placed = 0;
+            entry->notes.clear();
+        }
+    }
+    for (Entry* entry : batch) tellEntry(*entry);
+
+    letGo(batch);
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void ExportRun::finish() {
+    while (!held_.empty()) finishBatch(kBanksPerBatch);
 }
 
 // The bank files directly in a directory, in byte order of their names,
@@ -365,7 +658,7 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
     bool listed = false;
     const Status status = files_.listDirectory(directory, names, listed);
     if (!status.ok() || !listed) {
-        tell(problem(directory, "cannot list it: " +
+        tell(argument_, problem(directory, "cannot list it: " +
                                     (status.ok() ? std::string("no permission to read it")
                                                  : reason(status.failure(), FileRole::Bank))));
         return true;
@@ -398,18 +691,16 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
             if (bankFileToo) continue;
         }
         std::unique_ptr<InputFile> file;
-        Problem bankProblem;
         const Status opened = files_.openForReading(path, file);
         if (!opened.ok()) {
             if (isDirectory(path)) continue;  // a directory named like a bank file
-            bankProblem = problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank));
+            tell(argument_, problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank)));
         } else if (file == nullptr) {
             continue;  // gone since the listing
         } else {
-            bankProblem = convertFile(path, *file);
+            convertFile(path, *file);
         }
         found = true;
-        tell(std::move(bankProblem));
     }
     return found;
 }
@@ -419,16 +710,18 @@ void ExportRun::convertDirectory(const std::string& argument, const std::string&
     if (const std::optional<FileIdentity> identity = files_.identify(directory))
         visiting.push_back(*identity);
     if (!convertDirectoryBanks(directory, visiting)) {
-        tell(problem(argument, options_.recursive ? "no bank file in this directory or below"
-                                                  : "no bank file in this directory"));
+        tell(argument_, problem(argument, options_.recursive ? "no bank file in this directory or below"
+                                                             : "no bank file in this directory"));
     }
 }
 
-void ExportRun::convertArgument(const std::string& argument) {
+void ExportRun::convertArgument(std::size_t argument) {
+    argument_ = argument;
+    const std::string& named = arguments_[argument];
     Located found;
-    if (Problem failed = locate(argument, found)) return tell(std::move(failed));
-    if (found.file == nullptr) return convertDirectory(argument, found.path);
-    tell(convertFile(found.path, *found.file));
+    if (Problem failed = locate(named, found)) return tell(argument, std::move(failed));
+    if (found.file == nullptr) return convertDirectory(named, found.path);
+    convertFile(found.path, *found.file);
 }
 
 }  // namespace
@@ -462,19 +755,21 @@ int runExport(std::span<const std::string> arguments, FileSystem& files, Clock& 
     case CommandAction::Convert: break;
     }
 
-    ExportRun run(files, line.options, dateText(runDate(clock)), reports);
+    const std::vector<std::string>& banks = line.options.banks;
+    ExportRun run(files, line.options, dateText(runDate(clock)), banks, reports);
     if (Problem failed = run.prepareOutputDirectory()) {
         run.report(*failed);
         return kExportBankFailed;
     }
-    // Every problem is told as it arises, one line each.
-    for (const std::string& argument : line.options.banks) {
+    // Every problem is told in its turn, one line each.
+    for (std::size_t argument = 0; argument < banks.size(); ++argument) {
         try {
             run.convertArgument(argument);
         } catch (const std::bad_alloc&) {
-            run.tell(problem(argument, "out of memory"));
+            run.tell(argument, problem(banks[argument], "out of memory"));
         }
     }
+    run.finish();
     if (line.options.verbosity == Verbosity::Verbose) {
         const std::size_t banks = run.banks();
         run.output(std::to_string(banks - run.failed()) + " of " + std::to_string(banks) +

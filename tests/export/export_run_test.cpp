@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <map>
+#include <set>
+#include <thread>
 
 #include "bank_builder.h"
 #include "example_bank.h"
@@ -243,42 +246,311 @@ TEST(ExportRun, OutputThatCannotBeWrittenIsToldAtTheEnd) {
     EXPECT_EQ(dir.read("bank.midnam").substr(0, 5), "<?xml");
 }
 
-// Every file operation of a run with three formats, failing in turn: the
-// run always ends with exit status 1, one problem line and no temporary file.
+// The file names a run reported written, without the scratch directory.
+std::vector<std::string> namesIn(const ScratchDirectory& dir, const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const std::string& path : paths) names.push_back(path.substr(dir.path().size() + 1));
+    return names;
+}
+
+// Every file operation of a run of three banks with two formats (three
+// files a bank), failing in turn, the banks in one batch: the run ends with exit status 1 and a
+// problem line for the bank the failure concerns (for the directory's sync,
+// one for each bank of the batch); every file reported written is whole,
+// in the order a run without failure reports it; every other old file is
+// as it was; and no temporary file is left. A directory that could not be
+// synced has the files of its banks in place, whole.
 TEST(ExportRun, EveryOperationCanFailWithoutLeavingATemporaryFile) {
+    const std::vector<std::string> stems = {"one", "three", "two"};  // in the order of the run
+    const std::map<std::string, std::string> old = {
+        {"one.midnam", "old names"}, {"three Combi.ins", "old combinations"}, {"two.ins", "old ins"}};
+    const auto prepare = [&](const ScratchDirectory& dir) {
+        for (const std::string& stem : stems) dir.write(stem + ".pcg", kBank);
+        for (const auto& [name, bytes] : old) dir.write(name, bytes);
+    };
+    const auto arguments = [&](const ScratchDirectory& dir) {
+        std::vector<std::string> run = {"-f", "ins,midnam"};
+        for (const std::string& stem : stems) run.push_back(dir / stem);
+        return run;
+    };
     FaultyFileSystem counting;
     std::map<std::string, std::string> whole;  // each file as a run without failure writes it
+    std::vector<std::string> cleanOrder;       // and the order it reports them in
     {
         ScratchDirectory dir;
-        dir.write("bank.pcg", kBank);
-        ASSERT_EQ(exportWith(counting, {"-f", "all", dir / "bank"}).status, kExportDone);
+        prepare(dir);
+        const ExportResult r = exportWith(counting, arguments(dir));
+        ASSERT_EQ(r.status, kExportDone);
         for (const std::string& name : dir.entries()) whole[name] = dir.read(name);
-        ASSERT_EQ(whole.size(), 19u);
+        ASSERT_EQ(whole.size(), 3u * 4u);
+        cleanOrder = namesIn(dir, r.reports.outputs);
+        ASSERT_EQ(cleanOrder.size(), 3u * 3u);
     }
+    ASSERT_EQ(counting.calls[Operation::SyncDirectory], 1) << "one sync of the directory for the batch";
+    ASSERT_EQ(counting.calls[Operation::SyncOutput], 3 * 3);
     for (const auto& [operation, calls] : counting.calls) {
         for (int call = 1; call <= calls; ++call) {
             SCOPED_TRACE(std::to_string(static_cast<int>(operation)) + " call " + std::to_string(call));
             ScratchDirectory dir;
-            dir.write("bank.pcg", kBank);
+            prepare(dir);
             FaultyFileSystem files(Fault{operation, call, EIO});
-            const ExportResult r = exportWith(files, {"-f", "all", dir / "bank"});
+            const ExportResult r = exportWith(files, arguments(dir));
             EXPECT_EQ(r.status, kExportBankFailed);
-            EXPECT_EQ(r.reports.problems.size(), 1u);
-            // What is left is the bank and the files reported written,
-            // each whole: no temporary file, nothing half-written. A
-            // directory that could not be synced has the file in place.
-            std::vector<std::string> expected = {"bank.pcg"};
-            for (const std::string& written : r.reports.outputs)
-                expected.push_back(written.substr(dir.path().size() + 1));
-            if (operation == Operation::SyncDirectory) {
-                const std::string& problem = r.reports.problems.at(0);
-                const std::size_t start = problem.find("cannot write ") + 13 + dir.path().size() + 1;
-                expected.push_back(problem.substr(start, problem.rfind(": ") - start));
+            const bool directorySync = operation == Operation::SyncDirectory;
+            EXPECT_EQ(r.reports.problems.size(), directorySync ? 3u : 1u);
+            const std::vector<std::string> written = namesIn(dir, r.reports.outputs);
+            // The lines come in the clean run's order, some left out.
+            std::size_t next = 0;
+            for (const std::string& name : written) {
+                while (next < cleanOrder.size() && cleanOrder[next] != name) ++next;
+                EXPECT_LT(next, cleanOrder.size()) << name << " out of order";
+            }
+            std::vector<std::string> expected;
+            for (const std::string& stem : stems) expected.push_back(stem + ".pcg");
+            for (const std::string& name : written) expected.push_back(name);
+            for (const auto& [name, bytes] : old) {
+                if (std::find(written.begin(), written.end(), name) == written.end())
+                    expected.push_back(name);
+            }
+            if (directorySync) {
+                // Every bank's files were put in place before the directory's sync.
+                expected.clear();
+                for (const auto& [name, bytes] : whole) expected.push_back(name);
             }
             std::sort(expected.begin(), expected.end());
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
             EXPECT_EQ(dir.entries(), expected);
-            for (const std::string& name : dir.entries()) EXPECT_EQ(dir.read(name), whole[name]) << name;
+            for (const std::string& name : dir.entries()) {
+                const bool reported = std::find(written.begin(), written.end(), name) != written.end();
+                if (reported || directorySync || old.count(name) == 0) {
+                    EXPECT_EQ(dir.read(name), whole[name]) << name;
+                } else {
+                    EXPECT_EQ(dir.read(name), old.at(name)) << name;
+                }
+            }
         }
+    }
+}
+
+// A file system whose syncs may run on several threads at once, that fails
+// the sync of the files of some names, and holds the syncs of other names
+// for a while: the syncs finish in another order than they began.
+class SlowSyncs final : public FileSystem {
+public:
+    SlowSyncs(std::set<std::string> failing, std::set<std::string> slow)
+        : failing_(std::move(failing)), slow_(std::move(slow)) {}
+    unsigned parallelWrites() const override { return 8; }
+    bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
+    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
+                         bool& listed) override {
+        return real_.listDirectory(directory, names, listed);
+    }
+    Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
+        return real_.openForReading(path, file);
+    }
+    Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
+    std::optional<FileIdentity> identify(const std::string& path) override {
+        return real_.identify(path);
+    }
+    Status makeDirectory(const std::string& path, bool& made) override {
+        return real_.makeDirectory(path, made);
+    }
+    Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override;
+
+private:
+    class Output;
+    std::set<std::string> failing_;
+    std::set<std::string> slow_;
+    HostFileSystem real_;
+};
+
+class SlowSyncs::Output final : public OutputFile {
+public:
+    Output(std::unique_ptr<OutputFile> real, bool fails, bool slow)
+        : real_(std::move(real)), fails_(fails), slow_(slow) {}
+    Status write(std::string_view bytes) override { return real_->write(bytes); }
+    Status sync() override {
+        if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fails_) return Status(FailureMessage::DeviceIoError, Operation::SyncOutput);
+        return real_->sync();
+    }
+    Status close() override { return real_->close(); }
+    Status replaceTarget() override { return real_->replaceTarget(); }
+    Status replaceTargetKeepingOld() override { return real_->replaceTargetKeepingOld(); }
+    Status syncDirectory() override { return real_->syncDirectory(); }
+
+private:
+    std::unique_ptr<OutputFile> real_;
+    bool fails_;
+    bool slow_;
+};
+
+Status SlowSyncs::createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) {
+    std::unique_ptr<OutputFile> real;
+    Status status = real_.createOutput(target, real);
+    if (!status.ok()) return status;
+    const std::string name = target.substr(target.rfind('/') + 1);
+    file = std::make_unique<Output>(std::move(real), failing_.count(name) != 0, slow_.count(name) != 0);
+    return {};
+}
+
+// Syncs on many threads: a bank whose file cannot be synced fails alone, at
+// that file, and the lines keep the banks' order and each bank's files'
+// order, whichever sync ends first.
+TEST(ExportRun, SyncsOnManyThreadsFailAndReportEachBankInItsTurn) {
+    // The files of a bank with -f ins,midnam,reaper, in the order they are told.
+    const std::vector<std::string> ends = {".ins", " Combi.ins", ".midnam", ".reabank", " Combi.reabank",
+                                           " Kit A1.txt", " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
+    const std::vector<std::string> stems = {"a", "b", "c"};
+    struct Case {
+        const char* name;
+        std::map<std::string, std::size_t> failing;  // a bank's file whose sync fails, by its place
+        std::set<std::string> slow;                  // files whose syncs end late
+    };
+    const Case cases[] = {
+        {"none fails, the first bank's syncs end last", {}, {"a.ins", "a Combi.ins", "a.midnam"}},
+        {"the second bank's third file", {{"b", 2}}, {"a.ins", "c Kit B2.txt"}},
+        {"two banks, one at its first file", {{"a", 0}, {"c", 3}}, {"b.ins", "a.midnam"}},
+        {"a bank's last file", {{"c", 8}}, {"c.ins"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        std::set<std::string> failing;
+        std::vector<std::string> problems;
+        std::vector<std::string> written;
+        for (const std::string& stem : stems) {
+            dir.write(stem + ".pcg", kBank);
+            const auto fails = c.failing.find(stem);
+            const std::size_t kept = fails == c.failing.end() ? ends.size() : fails->second;
+            for (std::size_t i = 0; i < kept; ++i) written.push_back(stem + ends[i]);
+            if (fails == c.failing.end()) continue;
+            failing.insert(stem + ends[kept]);
+            problems.push_back(dir / stem + ".pcg: cannot write " + dir / (stem + ends[kept]) +
+                               ": input/output error");
+        }
+        SlowSyncs files(failing, c.slow);
+        const ExportResult r = exportWith(files, {"-f", "ins,midnam,reaper", dir.path()});
+        EXPECT_EQ(r.status, problems.empty() ? kExportDone : kExportBankFailed);
+        EXPECT_EQ(r.reports.problems, problems);
+        EXPECT_EQ(namesIn(dir, r.reports.outputs), written);
+        for (const std::string& stem : stems) written.push_back(stem + ".pcg");
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(dir.entries(), written);
+    }
+}
+
+// The directory is synced once for each batch of banks: a failure of that
+// sync fails every bank of the batch that wrote to the directory, naming
+// its first file, and none of its files is told as written; the banks of
+// another directory, or of another batch, are written.
+TEST(ExportRun, ADirectoryThatCannotBeSyncedFailsTheBanksOfItsBatch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> banks;  // each "directory/stem"
+        int failingSync;                 // which sync of a directory fails
+        std::vector<std::string> failed;
+    };
+    std::vector<std::string> seventeen;
+    for (int i = 0; i < 17; ++i) seventeen.push_back("a/bank" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    const Case cases[] = {
+        {"two directories, the first one's sync fails", {"a/one", "b/two", "a/three"}, 1,
+         {"a/one", "a/three"}},
+        {"two directories, the second one's sync fails", {"a/one", "b/two", "a/three"}, 2, {"b/two"}},
+        {"the second batch's sync fails", seventeen, 2, {"a/bank16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        dir.makeDirectory("a");
+        dir.makeDirectory("b");
+        std::vector<std::string> arguments = {"-f", "ins"};
+        for (const std::string& bank : c.banks) {
+            dir.write(bank + ".pcg", kBank);
+            arguments.push_back(dir / bank);
+        }
+        FaultyFileSystem files(Fault{Operation::SyncDirectory, c.failingSync, EIO});
+        const ExportResult r = exportWith(files, arguments);
+        EXPECT_EQ(r.status, kExportBankFailed);
+        std::vector<std::string> problems;
+        std::vector<std::string> outputs;
+        for (const std::string& bank : c.banks) {
+            if (std::find(c.failed.begin(), c.failed.end(), bank) != c.failed.end()) {
+                problems.push_back(dir / bank + ".pcg: cannot write " + dir / bank +
+                                   ".ins: input/output error");
+            } else {
+                const std::size_t slash = bank.find('/');
+                outputs.push_back(dir / bank + ".ins");
+                outputs.push_back(dir / (bank.substr(0, slash + 1) + bank.substr(slash + 1) + " Combi.ins"));
+            }
+        }
+        EXPECT_EQ(r.reports.problems, problems);
+        EXPECT_EQ(r.reports.outputs, outputs);
+        // Every file is in place, whole: only its name's durability is in doubt.
+        for (const std::string& bank : c.banks) EXPECT_EQ(dir.read(bank + ".ins").substr(0, 1), ";") << bank;
+    }
+}
+
+// However many banks a run has, the files held open or waiting under
+// temporary names are those of one batch of banks at most.
+TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
+    class Counting final : public FileSystem {
+    public:
+        bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
+        Status listDirectory(const std::string& directory, std::vector<std::string>& names,
+                             bool& listed) override {
+            return real_.listDirectory(directory, names, listed);
+        }
+        Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
+            return real_.openForReading(path, file);
+        }
+        Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
+        std::optional<FileIdentity> identify(const std::string& path) override {
+            return real_.identify(path);
+        }
+        Status makeDirectory(const std::string& path, bool& made) override {
+            return real_.makeDirectory(path, made);
+        }
+        Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
+            std::unique_ptr<OutputFile> real;
+            Status status = real_.createOutput(target, real);
+            if (!status.ok()) return status;
+            file = std::make_unique<Held>(std::move(real), *this);
+            most = std::max(most, ++held);
+            return {};
+        }
+        int held = 0;
+        int most = 0;
+
+    private:
+        class Held final : public OutputFile {
+        public:
+            Held(std::unique_ptr<OutputFile> real, Counting& counting)
+                : real_(std::move(real)), counting_(counting) {}
+            ~Held() override { --counting_.held; }
+            Status write(std::string_view bytes) override { return real_->write(bytes); }
+            Status sync() override { return real_->sync(); }
+            Status close() override { return real_->close(); }
+            Status replaceTarget() override { return real_->replaceTarget(); }
+            Status replaceTargetKeepingOld() override { return real_->replaceTargetKeepingOld(); }
+            Status syncDirectory() override { return real_->syncDirectory(); }
+
+        private:
+            std::unique_ptr<OutputFile> real_;
+            Counting& counting_;
+        };
+        HostFileSystem real_;
+    };
+    for (const int banks : {1, 16, 17, 40}) {
+        SCOPED_TRACE(banks);
+        ScratchDirectory dir;
+        for (int i = 0; i < banks; ++i) dir.write("bank" + std::to_string(100 + i) + ".pcg", kBank);
+        Counting files;
+        const ExportResult r = exportWith(files, {"-q", "-f", "ins", dir.path()});
+        EXPECT_EQ(r.status, kExportDone);
+        EXPECT_EQ(files.held, 0);
+        EXPECT_EQ(files.most, 2 * std::min(banks, 16)) << "two files a bank, 16 banks a batch";
+        EXPECT_EQ(dir.entries().size(), 3u * static_cast<std::size_t>(banks));
     }
 }
 

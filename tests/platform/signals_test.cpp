@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "example_bank.h"
+#include "export/export_run.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "run/run_converter.h"
@@ -40,6 +41,7 @@ public:
     }
     Status close() override { return real_->close(); }
     Status replaceTarget() override { return real_->replaceTarget(); }
+    Status replaceTargetKeepingOld() override { return real_->replaceTargetKeepingOld(); }
     Status syncDirectory() override { return real_->syncDirectory(); }
 
 private:
@@ -49,7 +51,8 @@ private:
 
 class SyncHoldingFileSystem final : public FileSystem {
 public:
-    explicit SyncHoldingFileSystem(int tell) : tell_(tell) {}
+    explicit SyncHoldingFileSystem(int tell, unsigned parallel = 1) : tell_(tell), parallel_(parallel) {}
+    unsigned parallelWrites() const override { return parallel_; }
     bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
     Status listDirectory(const std::string& directory, std::vector<std::string>& names,
                          bool& listed) override {
@@ -75,6 +78,7 @@ public:
 private:
     HostFileSystem real_;
     int tell_;
+    unsigned parallel_;
 };
 
 // A conversion in a child process, held inside the sync of its output.
@@ -152,6 +156,55 @@ TEST(Signals, SignalIgnoredFromTheStartStaysIgnored) {
     EXPECT_TRUE(run.hangUpIgnored());
     EXPECT_EQ(run.endWith(SIGTERM), SIGTERM);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x3demo.ins", "x3demo.pcg"}));
+}
+
+class SilentReports final : public ExportReports {
+public:
+    Status output(std::string_view) override { return {}; }
+    void problem(std::string_view) override {}
+};
+
+// tavrin-export in a child process over three banks, its syncs issued on
+// four threads at once and each held for ever: the files of a whole batch
+// are then waiting under temporary names, and an ending signal must remove
+// them all.
+TEST(Signals, EndingSignalDuringABatchRemovesEveryTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ScratchDirectory dir;
+        for (const char* stem : {"a", "b", "c"}) dir.write(std::string(stem) + ".pcg", bankBytes(exampleBank()));
+        dir.write("b.ins", "an older conversion");
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(told[0]);
+            prepareSignals();
+            SyncHoldingFileSystem files(told[1], 4);
+            FakeClock clock;
+            SilentReports reports;
+            const std::vector<std::string> arguments = {"-f", "ins,midnam", dir.path()};
+            runExport(arguments, files, clock, reports);
+            ::_exit(4);  // the held syncs never return
+        }
+        ::close(told[1]);
+        // Four syncs held, one on each thread: every file of the batch was made.
+        int held = 0;
+        for (char byte; held < 4; ++held) {
+            pollfd ready{told[0], POLLIN, 0};
+            if (::poll(&ready, 1, 20000) != 1 || ::read(told[0], &byte, 1) != 1) break;
+        }
+        ::close(told[0]);
+        ASSERT_EQ(held, 4) << "the run never reached its syncs";
+        EXPECT_EQ(dir.entries().size(), 4u + 9u) << "three banks, an old file and nine temporary ones";
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcg", "b.ins", "b.pcg", "c.pcg"}));
+        EXPECT_EQ(dir.read("b.ins"), "an older conversion");
+    }
 }
 
 }  // namespace
