@@ -38,10 +38,12 @@ constexpr std::uint64_t kLargestDump = 16u << 20;
 // then every file of the batch synced, the syncs all waiting at once, then
 // each put in place in the banks' order, and each directory written to
 // synced once for the batch. So one batch's banks are held at a time,
-// whatever their number. The steps of one batch do not overlap those of the
-// next: syncing files while others are made, or freeing the files replaced
-// while others are made, slows both on the disks of today.
-constexpr std::size_t kBanksPerBatch = 16;
+// whatever their number: with every format, some 600 files open from their
+// writing to their sync, within the 1024 files a process may open by
+// default. The steps of one batch do not overlap those of the next:
+// syncing files while others are made, or freeing the files replaced while
+// others are made, slows both on the disks of today.
+constexpr std::size_t kBanksPerBatch = 32;
 
 // The threads that convert banks, write their files and sync them: the
 // disk has as many syncs at once as there are threads.
@@ -217,6 +219,7 @@ private:
     // directories synced, their lines told.
     void finishBatch(std::size_t count);
     void syncFiles(const std::vector<Entry*>& batch);
+    void letGo(std::unique_ptr<OutputFile>& file);
     void letGo(const std::vector<Entry*>& batch);
     void place(Entry& entry);
     void tellEntry(Entry& entry);
@@ -237,6 +240,7 @@ private:
     std::deque<std::unique_ptr<Entry>> held_;  // the entries not yet told, in order
     std::mutex doneMutex_;
     std::condition_variable doneChanged_;
+    std::size_t lettingGo_ = 0;  // files being let go of on the writers
     // Last, so that its threads end before what they work on goes.
     WorkerPool writers_;
 };
@@ -504,6 +508,9 @@ void ExportRun::place(Entry& entry) {
         writtenNames_.insert(target);
         if (const std::optional<FileIdentity> identity = files_.identify(target))
             writtenFiles_.insert(*identity);
+        // Its replaced file is freed while the next ones are put in place;
+        // the bank's first file stays for the directory's sync.
+        if (entry.placed > 0) letGo(entry.files[entry.placed]);
     }
     if (!entry.problem) entry.problem = entry.writeProblem;
 }
@@ -539,29 +546,36 @@ void ExportRun::tellEntry(Entry& entry) {
     for (const std::string& note : entry.notes) output(note);
 }
 
-// Lets go of every file of the batch, on the writers, and waits till they
-// are gone: the replaced files they kept are freed then, many at once, and
-// a file not put in place is removed. The next batch is written after
-// that, since freeing files and making them at once slows both.
+// Lets go of a file on a writer, before the work waiting there: a replaced
+// file it kept is freed then, many at once, and a file not put in place is
+// removed.
+void ExportRun::letGo(std::unique_ptr<OutputFile>& file) {
+    if (file == nullptr) return;
+    {
+        const std::lock_guard<std::mutex> lock(doneMutex_);
+        ++lettingGo_;
+    }
+    writers_.submit(
+        [this, &file] {
+            file.reset();
+            {
+                const std::lock_guard<std::mutex> lock(doneMutex_);
+                --lettingGo_;
+            }
+            doneChanged_.notify_all();
+        },
+        WorkerPool::Turn::First);
+}
+
+// Lets go of every file of the batch left and waits till all are gone. The
+// next batch is written after that, since freeing files and making others
+// at once slows both.
 void ExportRun::letGo(const std::vector<Entry*>& batch) {
-    std::size_t left = 0;
-    for (Entry* entry : batch) left += entry->files.size();
     for (Entry* entry : batch) {
-        for (std::unique_ptr<OutputFile>& file : entry->files) {
-            writers_.submit(
-                [this, &file, &left] {
-                    file.reset();
-                    {
-                        const std::lock_guard<std::mutex> lock(doneMutex_);
-                        --left;
-                    }
-                    doneChanged_.notify_all();
-                },
-                WorkerPool::Turn::First);
-        }
+        for (std::unique_ptr<OutputFile>& file : entry->files) letGo(file);
     }
     std::unique_lock<std::mutex> lock(doneMutex_);
-    doneChanged_.wait(lock, [&] { return left == 0; });
+    doneChanged_.wait(lock, [&] { return lettingGo_ == 0; });
 }
 
 // Syncs and closes every file written for the batch, the syncs waiting

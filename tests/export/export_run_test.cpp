@@ -451,13 +451,14 @@ TEST(ExportRun, ADirectoryThatCannotBeSyncedFailsTheBanksOfItsBatch) {
         int failingSync;                 // which sync of a directory fails
         std::vector<std::string> failed;
     };
-    std::vector<std::string> seventeen;
-    for (int i = 0; i < 17; ++i) seventeen.push_back("a/bank" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    // 32 banks make a batch.
+    std::vector<std::string> thirtyThree;
+    for (int i = 0; i < 33; ++i) thirtyThree.push_back("a/bank" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     const Case cases[] = {
         {"two directories, the first one's sync fails", {"a/one", "b/two", "a/three"}, 1,
          {"a/one", "a/three"}},
         {"two directories, the second one's sync fails", {"a/one", "b/two", "a/three"}, 2, {"b/two"}},
-        {"the second batch's sync fails", seventeen, 2, {"a/bank16"}},
+        {"the second batch's sync fails", thirtyThree, 2, {"a/bank32"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,7 +542,7 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
         };
         HostFileSystem real_;
     };
-    for (const int banks : {1, 16, 17, 40}) {
+    for (const int banks : {1, 32, 33, 70}) {
         SCOPED_TRACE(banks);
         ScratchDirectory dir;
         for (int i = 0; i < banks; ++i) dir.write("bank" + std::to_string(100 + i) + ".pcg", kBank);
@@ -549,7 +550,7 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
         const ExportResult r = exportWith(files, {"-q", "-f", "ins", dir.path()});
         EXPECT_EQ(r.status, kExportDone);
         EXPECT_EQ(files.held, 0);
-        EXPECT_EQ(files.most, 2 * std::min(banks, 16)) << "two files a bank, 16 banks a batch";
+        EXPECT_EQ(files.most, 2 * std::min(banks, 32)) << "two files a bank, 32 banks a batch";
         EXPECT_EQ(dir.entries().size(), 3u * static_cast<std::size_t>(banks));
     }
 }
