@@ -7,13 +7,13 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "bank/memory_bank_file.h"
 #include "convert/convert_bank.h"
 #include "convert/date_text.h"
 #include "export/command_line.h"
+#include "export/written_files.h"
 #include "paths/ascii_case.h"
 #include "paths/path_components.h"
 #include "paths/path_finder.h"
@@ -45,9 +45,14 @@ constexpr std::uint64_t kLargestDump = 16u << 20;
 // others are made, slows both on the disks of today.
 constexpr std::size_t kBanksPerBatch = 32;
 
-// The threads that convert banks, write their files and sync them: the
-// disk has as many syncs at once as there are threads.
+// The threads that sync files and let go of them: the disk has as many
+// syncs at once as there are threads.
 constexpr unsigned kMostWriters = 32;
+
+// The threads that convert banks and write their files under temporary
+// names. Fewer: a bank's files take some 500 KB until they are written, and
+// each thread keeps the memory it took, so they bound what a run takes.
+constexpr unsigned kMostConverters = 6;
 
 bool endsWith(std::string_view name, std::string_view extension) {
     if (name.size() < extension.size()) return false;
@@ -173,6 +178,7 @@ public:
           date_(std::move(date)),
           arguments_(arguments),
           reports_(reports),
+          converters_(std::min(files.parallelWrites(), kMostConverters)),
           writers_(std::min(files.parallelWrites(), kMostWriters)) {}
 
     // Makes the output directory and its missing parents.
@@ -229,8 +235,7 @@ private:
     std::string date_;
     std::span<const std::string> arguments_;
     ExportReports& reports_;
-    std::set<std::string> writtenNames_;       // every file written in this run
-    std::set<FileIdentity> writtenFiles_;      // and the files those names lead to
+    WrittenFiles written_;                     // every file written in this run
     std::size_t banks_ = 0;
     std::size_t failed_ = 0;
     std::optional<Failure> outputFailure_;
@@ -241,7 +246,8 @@ private:
     std::mutex doneMutex_;
     std::condition_variable doneChanged_;
     std::size_t lettingGo_ = 0;  // files being let go of on the writers
-    // Last, so that its threads end before what they work on goes.
+    // Last, so that their threads end before what they work on goes.
+    WorkerPool converters_;
     WorkerPool writers_;
 };
 
@@ -261,10 +267,10 @@ bool ExportRun::isDirectory(const std::string& path) {
 // A target written before in this run, under this name or, on a file
 // system that folds case or knows other names for a file, under another.
 bool ExportRun::alreadyWritten(const std::string& target) {
-    if (writtenNames_.count(target) != 0) return true;
-    if (writtenFiles_.empty()) return false;
+    if (written_.hasName(target)) return true;
+    if (!written_.hasIdentities()) return false;
     const std::optional<FileIdentity> identity = files_.identify(target);
-    return identity && writtenFiles_.count(*identity) != 0;
+    return identity && written_.has(*identity);
 }
 
 Problem ExportRun::prepareOutputDirectory() {
@@ -389,7 +395,7 @@ Problem ExportRun::writeTemporary(const std::string& bankPath, const std::string
 }
 
 void ExportRun::convertAndWrite(Entry& entry) {
-    const Conversion conversion = convertBank(entry.bytes, entry.stem, options_.formats, date_);
+    Conversion conversion = convertBank(entry.bytes, entry.stem, options_.formats, date_);
     if (conversion.problem == BankProblem::Empty) {
         entry.problem = problem(entry.bankPath, "the bank file is empty");
         return;
@@ -419,6 +425,7 @@ void ExportRun::convertAndWrite(Entry& entry) {
             writeTemporary(entry.bankPath, entry.targets[i], conversion.files[i].bytes, file);
         if (entry.writeProblem) return;
         entry.files.push_back(std::move(file));
+        conversion.files[i].bytes = {};  // written: its memory for the next one
     }
     if (options_.verbosity == Verbosity::Verbose) entry.notes = conversion.drumKitNotes;
 }
@@ -473,7 +480,7 @@ void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
                           ? *options_.outputDirectory
                           : bankPath.substr(0, bankPath.size() - onDisk.size());
     entry.done = false;
-    writers_.submit([this, &entry] { write(entry); });
+    converters_.submit([this, &entry] { write(entry); });
     if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
 }
 
@@ -505,9 +512,7 @@ void ExportRun::place(Entry& entry) {
             entry.problem = failedWrite(entry.bankPath, target, status);
             return;
         }
-        writtenNames_.insert(target);
-        if (const std::optional<FileIdentity> identity = files_.identify(target))
-            writtenFiles_.insert(*identity);
+        written_.add(target, files_.identify(target));
         // Its replaced file is freed while the next ones are put in place;
         // the bank's first file stays for the directory's sync.
         if (entry.placed > 0) letGo(entry.files[entry.placed]);
