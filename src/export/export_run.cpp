@@ -39,11 +39,31 @@ constexpr std::uint64_t kLargestDump = 16u << 20;
 // each put in place in the banks' order, and each directory written to
 // synced once for the batch. So one batch's banks are held at a time,
 // whatever their number: with every format, some 600 files open from their
-// writing to their sync, within the 1024 files a process may open by
-// default. The steps of one batch do not overlap those of the next:
+// writing to their sync. Fewer banks make a batch where the process may not
+// open that many files (see banksPerBatch). The steps of one batch do not
+// overlap those of the next:
 // syncing files while others are made, or freeing the files replaced while
 // others are made, slows both on the disks of today.
 constexpr std::size_t kBanksPerBatch = 32;
+
+// Files a run keeps open besides those of a batch: the standard streams, a
+// bank being read, directories being listed or synced.
+constexpr std::size_t kOtherOpenFiles = 32;
+
+// The most files a bank gives in the formats asked for.
+std::size_t filesPerBank(const OutputFormats& formats) {
+    const std::size_t gmKits = formats.gmKits ? 8 : 0;
+    return (formats.ins ? 2 : 0) + (formats.midnam ? 1 : 0) + (formats.reaper ? 6 : 0) +
+           (formats.cubase ? 5 + gmKits : 0) + (formats.studioone ? 4 + gmKits : 0);
+}
+
+// As many banks a batch as the files the process may open allow, up to
+// kBanksPerBatch, and one at least.
+std::size_t banksPerBatch(std::size_t openFilesAllowed, const OutputFormats& formats) {
+    const std::size_t files = std::max<std::size_t>(filesPerBank(formats), 1);
+    const std::size_t free = openFilesAllowed > kOtherOpenFiles ? openFilesAllowed - kOtherOpenFiles : 0;
+    return std::clamp<std::size_t>(free / files, 1, kBanksPerBatch);
+}
 
 // The threads that sync files and let go of them: the disk has as many
 // syncs at once as there are threads.
@@ -178,6 +198,7 @@ public:
           date_(std::move(date)),
           arguments_(arguments),
           reports_(reports),
+          batchSize_(banksPerBatch(files.openFilesAllowed(), options.formats)),
           converters_(std::min(files.parallelWrites(), kMostConverters)),
           writers_(std::min(files.parallelWrites(), kMostWriters)) {}
 
@@ -242,6 +263,7 @@ private:
     std::size_t argument_ = 0;                 // the argument being converted
     std::optional<std::size_t> abandoned_;     // an argument given up for want of memory
 
+    std::size_t batchSize_;                    // banks a batch, as the files allowed open permit
     std::deque<std::unique_ptr<Entry>> held_;  // the entries not yet told, in order
     std::mutex doneMutex_;
     std::condition_variable doneChanged_;
@@ -454,7 +476,7 @@ Entry& ExportRun::begin(std::size_t argument) {
 
 void ExportRun::add(std::unique_ptr<Entry> entry) {
     held_.push_back(std::move(entry));
-    if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
+    if (held_.size() >= batchSize_) finishBatch(batchSize_);
 }
 
 void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
@@ -467,7 +489,7 @@ void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
                                        : read(bankPath, file, entry.bytes);
     entry.counted = true;
     if (entry.problem) {
-        if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
+        if (held_.size() >= batchSize_) finishBatch(batchSize_);
         return;
     }
 
@@ -481,7 +503,7 @@ void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
                           : bankPath.substr(0, bankPath.size() - onDisk.size());
     entry.done = false;
     converters_.submit([this, &entry] { write(entry); });
-    if (held_.size() >= kBanksPerBatch) finishBatch(kBanksPerBatch);
+    if (held_.size() >= batchSize_) finishBatch(batchSize_);
 }
 
 void ExportRun::tell(std::size_t argument, Problem bankProblem) {
@@ -665,7 +687,7 @@ void ExportRun::finishBatch(std::size_t count) {
 }
 
 void ExportRun::finish() {
-    while (!held_.empty()) finishBatch(kBanksPerBatch);
+    while (!held_.empty()) finishBatch(batchSize_);
 }
 
 // The bank files directly in a directory, in byte order of their names,

@@ -79,6 +79,12 @@ public:
     // 1 for a file system whose calls must come one at a time, in order.
     virtual unsigned parallelWrites() const { return 1; }
 
+    // How many files this process may have open at once, asking the system
+    // for as many as it allows up to 4096 where it sets a lower limit by
+    // default (macOS allows 256); the files a run holds open must stay
+    // below it.
+    virtual std::size_t openFilesAllowed() { return 1024; }
+
     // The names of the entries of a directory ("." for the current one),
     // without "." and "..". A directory that may be searched but not read
     // leaves listed false: its entries can still be opened by name.

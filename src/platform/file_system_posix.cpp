@@ -274,6 +274,20 @@ bool HostFileSystem::hasDriveDesignators() const { return false; }
 // overlap, up to this many.
 unsigned HostFileSystem::parallelWrites() const { return 32; }
 
+std::size_t HostFileSystem::openFilesAllowed() {
+    constexpr rlim_t kWanted = 4096;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 256;  // the least a system of today gives
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kWanted &&
+        (limit.rlim_max == RLIM_INFINITY || limit.rlim_max > limit.rlim_cur)) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kWanted : std::min(kWanted, limit.rlim_max);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? static_cast<std::size_t>(kWanted)
+                                           : static_cast<std::size_t>(limit.rlim_cur);
+}
+
 Status HostFileSystem::listDirectory(const std::string& directory,
                                       std::vector<std::string>& names, bool& listed) {
     names.clear();

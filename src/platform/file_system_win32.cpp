@@ -133,6 +133,9 @@ bool HostFileSystem::hasDriveDesignators() const { return true; }
 // once: they overlap, up to this many.
 unsigned HostFileSystem::parallelWrites() const { return 16; }
 
+// Handles of files are limited only by memory on Windows.
+std::size_t HostFileSystem::openFilesAllowed() { return 1 << 16; }
+
 Status HostFileSystem::listDirectory(const std::string& directory,
                                         std::vector<std::string>& names, bool& listed) {
     names.clear();

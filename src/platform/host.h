@@ -16,6 +16,7 @@ class HostFileSystem final : public FileSystem {
 public:
     bool hasDriveDesignators() const override;
     unsigned parallelWrites() const override;
+    std::size_t openFilesAllowed() override;
     Status listDirectory(const std::string& directory, std::vector<std::string>& names,
                          bool& listed) override;
     Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override;

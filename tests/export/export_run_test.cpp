@@ -520,8 +520,10 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
             most = std::max(most, ++held);
             return {};
         }
+        std::size_t openFilesAllowed() override { return allowed; }
         int held = 0;
         int most = 0;
+        std::size_t allowed = 1024;
 
     private:
         class Held final : public OutputFile {
@@ -552,6 +554,22 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
         EXPECT_EQ(files.held, 0);
         EXPECT_EQ(files.most, 2 * std::min(banks, 32)) << "two files a bank, 32 banks a batch";
         EXPECT_EQ(dir.entries().size(), 3u * static_cast<std::size_t>(banks));
+    }
+
+    // Where the process may open few files, as on macOS by default, a batch
+    // holds as many banks as fit below the limit, one at the least.
+    const std::pair<std::size_t, int> limits[] = {{256, 12}, {100, 3}, {40, 1}};
+    for (const auto& [allowed, banksAtOnce] : limits) {
+        SCOPED_TRACE(allowed);
+        ScratchDirectory dir;
+        for (int i = 0; i < 20; ++i) dir.write("bank" + std::to_string(100 + i) + ".pcg", kBank);
+        Counting files;
+        files.allowed = allowed;
+        const ExportResult r = exportWith(files, {"-q", "-f", "all", dir.path()});
+        EXPECT_EQ(r.status, kExportDone);
+        EXPECT_EQ(files.most, 18 * banksAtOnce) << "18 files a bank";
+        EXPECT_LT(static_cast<std::size_t>(files.most), allowed);
+        EXPECT_EQ(dir.entries().size(), 19u * 20u);
     }
 }
 
