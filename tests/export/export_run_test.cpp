@@ -16,6 +16,7 @@
 #include "example_bank.h"
 #include "support/fake_platform.h"
 #include "support/faulty_file_system.h"
+#include "support/forwarding_file_system.h"
 #include "support/scratch_directory.h"
 
 namespace tavrin {
@@ -153,24 +154,14 @@ TEST(ExportRun, AFailedReadIsToldWithTheBank) {
 
 // A file system that folds the case of A to Z in the names of the files it
 // writes, as a FAT stick does: "X.midnam" and "x.midnam" are one file.
-class CaseFoldingFileSystem final : public FileSystem {
+class CaseFoldingFileSystem final : public testing::ForwardingFileSystem {
 public:
     bool hasDriveDesignators() const override { return false; }
-    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
-                         bool& listed) override {
-        return real_.listDirectory(directory, names, listed);
-    }
-    Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
-        return real_.openForReading(path, file);
-    }
     Status checkReplaceable(const std::string& path) override {
         return real_.checkReplaceable(folded(path));
     }
     std::optional<FileIdentity> identify(const std::string& path) override {
         return real_.identify(folded(path));
-    }
-    Status makeDirectory(const std::string& path, bool& made) override {
-        return real_.makeDirectory(path, made);
     }
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
         return real_.createOutput(folded(target), file);
@@ -183,7 +174,6 @@ private:
         }
         return path;
     }
-    HostFileSystem real_;
 };
 
 TEST(ExportRun, NamesThatTheFileSystemFoldsToOneAreOneFile) {
@@ -335,52 +325,30 @@ TEST(ExportRun, EveryOperationCanFailWithoutLeavingATemporaryFile) {
 // A file system whose syncs may run on several threads at once, that fails
 // the sync of the files of some names, and holds the syncs of other names
 // for a while: the syncs finish in another order than they began.
-class SlowSyncs final : public FileSystem {
+class SlowSyncs final : public testing::ForwardingFileSystem {
 public:
     SlowSyncs(std::set<std::string> failing, std::set<std::string> slow)
         : failing_(std::move(failing)), slow_(std::move(slow)) {}
     unsigned parallelWrites() const override { return 8; }
-    bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
-    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
-                         bool& listed) override {
-        return real_.listDirectory(directory, names, listed);
-    }
-    Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
-        return real_.openForReading(path, file);
-    }
-    Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
-    std::optional<FileIdentity> identify(const std::string& path) override {
-        return real_.identify(path);
-    }
-    Status makeDirectory(const std::string& path, bool& made) override {
-        return real_.makeDirectory(path, made);
-    }
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override;
 
 private:
     class Output;
     std::set<std::string> failing_;
     std::set<std::string> slow_;
-    HostFileSystem real_;
 };
 
-class SlowSyncs::Output final : public OutputFile {
+class SlowSyncs::Output final : public testing::ForwardingOutputFile {
 public:
     Output(std::unique_ptr<OutputFile> real, bool fails, bool slow)
-        : real_(std::move(real)), fails_(fails), slow_(slow) {}
-    Status write(std::string_view bytes) override { return real_->write(bytes); }
+        : ForwardingOutputFile(std::move(real)), fails_(fails), slow_(slow) {}
     Status sync() override {
         if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (fails_) return Status(FailureMessage::DeviceIoError, Operation::SyncOutput);
         return real_->sync();
     }
-    Status close() override { return real_->close(); }
-    Status replaceTarget() override { return real_->replaceTarget(); }
-    Status replaceTargetKeepingOld() override { return real_->replaceTargetKeepingOld(); }
-    Status syncDirectory() override { return real_->syncDirectory(); }
 
 private:
-    std::unique_ptr<OutputFile> real_;
     bool fails_;
     bool slow_;
 };
@@ -495,23 +463,8 @@ TEST(ExportRun, ADirectoryThatCannotBeSyncedFailsTheBanksOfItsBatch) {
 // However many banks a run has, the files held open or waiting under
 // temporary names are those of one batch of banks at most.
 TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
-    class Counting final : public FileSystem {
+    class Counting final : public testing::ForwardingFileSystem {
     public:
-        bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
-        Status listDirectory(const std::string& directory, std::vector<std::string>& names,
-                             bool& listed) override {
-            return real_.listDirectory(directory, names, listed);
-        }
-        Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
-            return real_.openForReading(path, file);
-        }
-        Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
-        std::optional<FileIdentity> identify(const std::string& path) override {
-            return real_.identify(path);
-        }
-        Status makeDirectory(const std::string& path, bool& made) override {
-            return real_.makeDirectory(path, made);
-        }
         Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
             std::unique_ptr<OutputFile> real;
             Status status = real_.createOutput(target, real);
@@ -526,23 +479,15 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
         std::size_t allowed = 1024;
 
     private:
-        class Held final : public OutputFile {
+        class Held final : public testing::ForwardingOutputFile {
         public:
             Held(std::unique_ptr<OutputFile> real, Counting& counting)
-                : real_(std::move(real)), counting_(counting) {}
+                : ForwardingOutputFile(std::move(real)), counting_(counting) {}
             ~Held() override { --counting_.held; }
-            Status write(std::string_view bytes) override { return real_->write(bytes); }
-            Status sync() override { return real_->sync(); }
-            Status close() override { return real_->close(); }
-            Status replaceTarget() override { return real_->replaceTarget(); }
-            Status replaceTargetKeepingOld() override { return real_->replaceTargetKeepingOld(); }
-            Status syncDirectory() override { return real_->syncDirectory(); }
 
         private:
-            std::unique_ptr<OutputFile> real_;
             Counting& counting_;
         };
-        HostFileSystem real_;
     };
     for (const int banks : {1, 32, 33, 70}) {
         SCOPED_TRACE(banks);

@@ -16,6 +16,7 @@
 #include "platform/signals.h"
 #include "run/run_converter.h"
 #include "support/fake_platform.h"
+#include "support/forwarding_file_system.h"
 #include "support/scratch_directory.h"
 
 namespace tavrin {
@@ -28,10 +29,10 @@ using testing::ScratchDirectory;
 // The real file system, but a sync of the output tells the test through a
 // pipe that it has begun and then never ends: the run is held inside it.
 // The byte it sends says whether a hang-up is ignored at that point.
-class HeldOutput final : public OutputFile {
+class HeldOutput final : public testing::ForwardingOutputFile {
 public:
-    HeldOutput(std::unique_ptr<OutputFile> real, int tell) : real_(std::move(real)), tell_(tell) {}
-    Status write(std::string_view bytes) override { return real_->write(bytes); }
+    HeldOutput(std::unique_ptr<OutputFile> real, int tell)
+        : ForwardingOutputFile(std::move(real)), tell_(tell) {}
     Status sync() override {
         struct sigaction hangUp {};
         ::sigaction(SIGHUP, nullptr, &hangUp);
@@ -39,35 +40,15 @@ public:
         if (::write(tell_, &byte, 1) != 1) ::_exit(3);
         for (;;) ::pause();
     }
-    Status close() override { return real_->close(); }
-    Status replaceTarget() override { return real_->replaceTarget(); }
-    Status replaceTargetKeepingOld() override { return real_->replaceTargetKeepingOld(); }
-    Status syncDirectory() override { return real_->syncDirectory(); }
 
 private:
-    std::unique_ptr<OutputFile> real_;
     int tell_;
 };
 
-class SyncHoldingFileSystem final : public FileSystem {
+class SyncHoldingFileSystem final : public testing::ForwardingFileSystem {
 public:
     explicit SyncHoldingFileSystem(int tell, unsigned parallel = 1) : tell_(tell), parallel_(parallel) {}
     unsigned parallelWrites() const override { return parallel_; }
-    bool hasDriveDesignators() const override { return real_.hasDriveDesignators(); }
-    Status listDirectory(const std::string& directory, std::vector<std::string>& names,
-                         bool& listed) override {
-        return real_.listDirectory(directory, names, listed);
-    }
-    Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override {
-        return real_.openForReading(path, file);
-    }
-    Status checkReplaceable(const std::string& path) override { return real_.checkReplaceable(path); }
-    std::optional<FileIdentity> identify(const std::string& path) override {
-        return real_.identify(path);
-    }
-    Status makeDirectory(const std::string& path, bool& made) override {
-        return real_.makeDirectory(path, made);
-    }
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
         std::unique_ptr<OutputFile> real;
         Status status = real_.createOutput(target, real);
@@ -76,7 +57,6 @@ public:
     }
 
 private:
-    HostFileSystem real_;
     int tell_;
     unsigned parallel_;
 };
