@@ -75,10 +75,8 @@ constexpr unsigned kMostWriters = 32;
 constexpr unsigned kMostConverters = 6;
 
 bool endsWith(std::string_view name, std::string_view extension) {
-    if (name.size() < extension.size()) return false;
-    const std::string_view end = name.substr(name.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(),
-                      [](char a, char b) { return asciiUpper(a) == asciiUpper(b); });
+    return name.size() >= extension.size() &&
+           sameIgnoringCase(name.substr(name.size() - extension.size()), extension);
 }
 
 // The length of the bank ending a name has, in any case of its letters;
@@ -722,12 +720,9 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
         if (extension == 0) continue;
         // A bank file wins over a dump of the same name.
         if (!endsWith(name, kBankFile)) {
-            const std::string_view stem = std::string_view(name).substr(0, name.size() - extension);
+            const std::string bankFile = name.substr(0, name.size() - extension) + std::string(kBankFile);
             const bool bankFileToo = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
-                return other.size() == stem.size() + kBankFile.size() && endsWith(other, kBankFile) &&
-                       bankExtensionLength(other) != 0 &&
-                       std::equal(stem.begin(), stem.end(), other.begin(),
-                                  [](char a, char b) { return asciiUpper(a) == asciiUpper(b); });
+                return sameIgnoringCase(other, bankFile);
             });
             if (bankFileToo) continue;
         }

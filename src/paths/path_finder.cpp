@@ -8,14 +8,6 @@
 namespace tavrin {
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-    }
-    return true;
-}
-
 // directory/name, and "C:name" in the current directory of a drive where the
 // system has drives: elsewhere a ':' is a letter like any other.
 std::string joinPath(const std::string& directory, std::string_view name, bool driveDesignators) {
