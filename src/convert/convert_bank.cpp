@@ -13,6 +13,7 @@
 #include "names/kit_names.h"
 #include "paths/ascii_case.h"
 #include "reabank/reabank_writer.h"
+#include "sequencer/sequencer_names.h"
 #include "studioone/pitch_list.h"
 #include "sysex/dump_reader.h"
 
@@ -142,22 +143,21 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
                 {name + " Kit " + std::string(kKitLabels[k]) + ".txt", noteNameMap(image, k)});
         }
     }
-    // The drum maps and pitch lists of the bank's kits come first, then
-    // those of the GM kits, which hold for any bank.
-    const std::size_t firstKept = parts.kits ? 0 : kKits;
+    // The drum maps and pitch lists of the bank's kits, where its source
+    // held them, then those of the GM kits, which hold for any bank.
+    std::vector<NoteNameList> kits;
+    if (formats.cubase || formats.studioone) kits = drumKitLists(image, parts.kits, formats.gmKits);
     if (formats.cubase) {
         if (parts.programs) {
             conversion.files.push_back({patchScriptFileName(stem),
                                         patchNameScript(image, stem, tavrinVersion(), parts)});
         }
-        std::vector<DrumMapFile> maps = drumMapFiles(image, stem, formats.gmKits);
-        for (std::size_t i = firstKept; i < maps.size(); ++i)
-            conversion.files.push_back({std::move(maps[i].name), std::move(maps[i].bytes)});
+        for (DrumMapFile& map : drumMapFiles(kits, stem))
+            conversion.files.push_back({std::move(map.name), std::move(map.bytes)});
     }
     if (formats.studioone) {
-        std::vector<PitchListFile> lists = pitchListFiles(image, stem, formats.gmKits);
-        for (std::size_t i = firstKept; i < lists.size(); ++i)
-            conversion.files.push_back({std::move(lists[i].name), std::move(lists[i].bytes)});
+        for (PitchListFile& list : pitchListFiles(kits, stem))
+            conversion.files.push_back({std::move(list.name), std::move(list.bytes)});
     }
     return conversion;
 }

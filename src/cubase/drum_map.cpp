@@ -104,9 +104,9 @@ std::string drumMap(const NoteNameList& kit, std::string_view stem) {
     return out.take();
 }
 
-std::vector<DrumMapFile> drumMapFiles(const BankImage& image, std::string_view stem, bool gmKits) {
+std::vector<DrumMapFile> drumMapFiles(const std::vector<NoteNameList>& kits, std::string_view stem) {
     std::vector<DrumMapFile> files;
-    for (const NoteNameList& kit : drumKitLists(image, gmKits)) files.push_back(fileOf(kit, stem));
+    for (const NoteNameList& kit : kits) files.push_back(fileOf(kit, stem));
     return files;
 }
 

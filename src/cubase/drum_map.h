@@ -23,8 +23,8 @@ struct DrumMapFile {
 // as the system gave it.
 std::string drumMap(const NoteNameList& kit, std::string_view stem);
 
-// The drum maps of the bank's four kits, A1, A2, B1 and B2, and with gmKits
-// those of the eight GM kits ("<stem> GM-129 GM Kit.drm" ...) after them.
-std::vector<DrumMapFile> drumMapFiles(const BankImage& image, std::string_view stem, bool gmKits);
+// The drum maps of kits, as drumKitLists gives them: "<stem> Kit A1.drm" ...,
+// "<stem> GM-129 GM Kit.drm" ...
+std::vector<DrumMapFile> drumMapFiles(const std::vector<NoteNameList>& kits, std::string_view stem);
 
 }  // namespace tavrin

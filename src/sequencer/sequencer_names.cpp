@@ -163,9 +163,9 @@ SequencerNames sequencerNames(const BankImage& image, const BankParts& parts) {
     return names;
 }
 
-std::vector<NoteNameList> drumKitLists(const BankImage& image, bool gmKits) {
+std::vector<NoteNameList> drumKitLists(const BankImage& image, bool bankKits, bool gmKits) {
     std::vector<NoteNameList> lists;
-    for (std::size_t k = 0; k < kKits; ++k) lists.push_back(bankKitNotes(image, k));
+    for (std::size_t k = 0; k < kKits && bankKits; ++k) lists.push_back(bankKitNotes(image, k));
     if (gmKits) {
         for (const RomKit& kit : kRomKits) lists.push_back(romKitNotes(kit));
     }

@@ -64,9 +64,10 @@ struct SequencerNames {
 SequencerNames sequencerNames(const BankImage& image, const BankParts& parts = {});
 
 // The kits that have a file of their own in the formats that give each kit
-// one (drum maps, pitch lists): the bank's four, A1 to B2, whether or not
-// they assign a key, and with gmKits the eight GM kits after them.
-std::vector<NoteNameList> drumKitLists(const BankImage& image, bool gmKits);
+// one (drum maps, pitch lists): with bankKits the bank's four, A1 to B2,
+// whether or not they assign a key, and with gmKits the eight GM kits after
+// them.
+std::vector<NoteNameList> drumKitLists(const BankImage& image, bool bankKits, bool gmKits);
 
 // The workstation's modes, as its mode change message names them.
 constexpr std::uint8_t kCombinationMode = 0x00;

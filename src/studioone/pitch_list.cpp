@@ -28,10 +28,10 @@ std::string pitchList(const NoteNameList& kit, std::string_view stem) {
     return text;
 }
 
-std::vector<PitchListFile> pitchListFiles(const BankImage& image, std::string_view stem,
-                                          bool gmKits) {
+std::vector<PitchListFile> pitchListFiles(const std::vector<NoteNameList>& kits,
+                                          std::string_view stem) {
     std::vector<PitchListFile> files;
-    for (const NoteNameList& kit : drumKitLists(image, gmKits)) files.push_back(fileOf(kit, stem));
+    for (const NoteNameList& kit : kits) files.push_back(fileOf(kit, stem));
     return files;
 }
 

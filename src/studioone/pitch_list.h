@@ -22,10 +22,9 @@ struct PitchListFile {
 // file's name without ".pcg", as the system gave it.
 std::string pitchList(const NoteNameList& kit, std::string_view stem);
 
-// The pitch name lists of the bank's four kits, A1, A2, B1 and B2, and with
-// gmKits those of the eight GM kits ("<stem> GM-129 GM Kit.pitchlist" ...)
-// after them.
-std::vector<PitchListFile> pitchListFiles(const BankImage& image, std::string_view stem,
-                                          bool gmKits);
+// The pitch name lists of kits, as drumKitLists gives them:
+// "<stem> Kit A1.pitchlist" ..., "<stem> GM-129 GM Kit.pitchlist" ...
+std::vector<PitchListFile> pitchListFiles(const std::vector<NoteNameList>& kits,
+                                          std::string_view stem);
 
 }  // namespace tavrin

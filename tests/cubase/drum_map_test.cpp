@@ -37,7 +37,8 @@ void expectMapOf(const std::string& bytes, const NoteNameList& kit, const std::s
 TEST(DrumMap, TheEdgesBankGivesItsGoldenFiles) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         if (fixture.name != "edges") continue;
-        const std::vector<DrumMapFile> files = drumMapFiles(imageOf(fixture.bank), "edges", false);
+        const std::vector<DrumMapFile> files =
+            drumMapFiles(drumKitLists(imageOf(fixture.bank), true, false), "edges");
         ASSERT_EQ(files.size(), kKits);
         for (std::size_t k = 0; k < kKits; ++k) {
             const std::string name = "edges Kit " + std::string(kKitLabels[k]) + ".drm";
@@ -56,7 +57,7 @@ TEST(DrumMap, EveryKitOfEveryBankIsNamedAsTheSequencerNamesNameIt) {
         for (std::size_t k = 0; k < kKits; ++k) kits.push_back(bankKitNotes(image, k));
         kits.insert(kits.end(), names.noteLists.end() - 8, names.noteLists.end());
 
-        const std::vector<DrumMapFile> files = drumMapFiles(image, stem, true);
+        const std::vector<DrumMapFile> files = drumMapFiles(drumKitLists(image, true, true), stem);
         ASSERT_EQ(files.size(), kits.size());
         for (std::size_t k = 0; k < kits.size(); ++k) {
             SCOPED_TRACE(kits[k].name);
@@ -64,7 +65,7 @@ TEST(DrumMap, EveryKitOfEveryBankIsNamedAsTheSequencerNamesNameIt) {
             expectMapOf(files[k].bytes, kits[k], "X3 " + fileNameText(stem) + " " + kits[k].name);
         }
         EXPECT_EQ(files[4].name, stem + " GM-129 GM Kit.drm");
-        EXPECT_EQ(drumMapFiles(image, stem, false).size(), kKits);
+        EXPECT_EQ(drumMapFiles(drumKitLists(image, true, false), stem).size(), kKits);
     }
 }
 

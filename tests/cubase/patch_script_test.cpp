@@ -170,9 +170,9 @@ std::vector<std::string> fileEndings() {
     std::vector<std::string> endings = {".ins", ".midnam", ".reabank", " Kit A1.txt",
                                         " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
     endings.push_back(patchScriptFileName(""));
-    for (const DrumMapFile& file : drumMapFiles(BankImage{}, "", true))
+    for (const DrumMapFile& file : drumMapFiles(drumKitLists(BankImage{}, true, true), ""))
         endings.push_back(file.name);
-    for (const PitchListFile& file : pitchListFiles(BankImage{}, "", true))
+    for (const PitchListFile& file : pitchListFiles(drumKitLists(BankImage{}, true, true), ""))
         endings.push_back(file.name);
     return endings;
 }

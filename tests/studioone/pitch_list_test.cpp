@@ -38,7 +38,7 @@ TEST(PitchList, TheEdgesBankGivesItsGoldenFiles) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         if (fixture.name != "edges") continue;
         const std::vector<PitchListFile> files =
-            pitchListFiles(imageOf(fixture.bank), "edges", false);
+            pitchListFiles(drumKitLists(imageOf(fixture.bank), true, false), "edges");
         ASSERT_EQ(files.size(), kKits);
         for (std::size_t k = 0; k < kKits; ++k) {
             const std::string name = "edges Kit " + std::string(kKitLabels[k]) + ".pitchlist";
@@ -57,7 +57,8 @@ TEST(PitchList, EveryKitOfEveryBankIsNamedAsTheSequencerNamesNameIt) {
         for (std::size_t k = 0; k < kKits; ++k) kits.push_back(bankKitNotes(image, k));
         kits.insert(kits.end(), names.noteLists.end() - 8, names.noteLists.end());
 
-        const std::vector<PitchListFile> files = pitchListFiles(image, stem, true);
+        const std::vector<PitchListFile> files =
+            pitchListFiles(drumKitLists(image, true, true), stem);
         ASSERT_EQ(files.size(), kits.size());
         for (std::size_t k = 0; k < kits.size(); ++k) {
             SCOPED_TRACE(kits[k].name);
@@ -65,7 +66,7 @@ TEST(PitchList, EveryKitOfEveryBankIsNamedAsTheSequencerNamesNameIt) {
             expectListOf(files[k].bytes, kits[k], "X3 " + fileNameText(stem) + " " + kits[k].name);
         }
         EXPECT_EQ(files.back().name, stem + " GM-134 Percussion Kit.pitchlist");
-        EXPECT_EQ(pitchListFiles(image, stem, false).size(), kKits);
+        EXPECT_EQ(pitchListFiles(drumKitLists(image, true, false), stem).size(), kKits);
     }
 }
 
