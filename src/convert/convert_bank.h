@@ -70,7 +70,8 @@ struct Conversion {
 // stem: the bank file's name without its ".pcg" as it is on disk; the .ins
 // file's base name is the stem with a to z in upper case, as tavrin forms it
 // in the bank's own directory, with "[", "]", "=" and control characters,
-// which tavrin refuses in a name, written as "(", ")", "-" and blanks. dateText: the .ins header's date, "MM-DD-YYYY".
+// which tavrin refuses in a name, written as "(", ")", "-" and blanks.
+// dateText: the .ins header's date, "MM-DD-YYYY".
 // Only the places of a bank file that a conversion reads need be present:
 // bytes past the end of bank read as 0; a dump is read whole.
 Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem,

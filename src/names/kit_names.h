@@ -27,6 +27,12 @@ extern const std::array<RomKit, 8> kRomKits;
 // ROM kits.
 constexpr std::size_t kNamedKitBytes = 16;
 
+// Kit bytes 4 to 7 name the card kits C1, C2, D1 and D2, which no bank file
+// holds; the ROM kits follow them.
+constexpr std::size_t kCardKits = 4;
+constexpr std::array<std::string_view, kCardKits> kCardKitLabels = {"C1", "C2", "D1", "D2"};
+constexpr std::size_t kFirstRomKitByte = kKits + kCardKits;
+
 // The note name set a drum program plays, from its kit byte; none for a
 // kit byte above 15.
 std::optional<std::string> kitSetName(std::uint8_t kitByte, std::string_view baseName);

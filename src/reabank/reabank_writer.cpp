@@ -7,21 +7,17 @@
 namespace tavrin {
 namespace {
 
-// Kit bytes 4 to 7 name the card kits C1 to D2; the ROM kits follow them.
-constexpr std::size_t kCardKits = 4;
-
 std::string kitNote(std::uint8_t kitByte, std::string_view stemText) {
     if (kitByte < kKits) {
         const std::string label(kKitLabels[kitByte]);
         return "kit " + label + ": " + std::string(stemText) + " Kit " + label + ".txt";
     }
-    if (kitByte < kKits + kCardKits) {
-        static constexpr std::string_view kCards[kCardKits] = {"C1", "C2", "D1", "D2"};
-        return "card kit " + std::string(kCards[kitByte - kKits]) +
+    if (kitByte < kFirstRomKitByte) {
+        return "card kit " + std::string(kCardKitLabels[kitByte - kKits]) +
                ", which no bank file holds: no note name map";
     }
-    if (kitByte < kKits + kCardKits + kRomKits.size()) {
-        return "the X3's own kit " + std::string(kRomKits[kitByte - kKits - kCardKits].setName) +
+    if (kitByte < kFirstRomKitByte + kRomKits.size()) {
+        return "the X3's own kit " + std::string(kRomKits[kitByte - kFirstRomKitByte].setName) +
                ": no note name map";
     }
     return "kit byte " + std::to_string(kitByte) + ", which names no kit";

@@ -15,11 +15,6 @@ namespace {
 
 constexpr unsigned kBankSelectBase = 128;  // bank number = MSB x 128 + LSB
 
-// Kit bytes 4 to 7 name the card kits, which no bank file holds; the ROM
-// kits follow them.
-constexpr std::size_t kCardKits = 4;
-constexpr std::size_t kFirstRomKitByte = kKits + kCardKits;
-
 constexpr std::string_view kMaker = "Korg X3 ";
 
 // A patch name set of the .ins files without the maker in front:
