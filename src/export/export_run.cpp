@@ -108,15 +108,6 @@ std::string reason(const Failure& failure, FileRole role) {
     return "unknown failure";
 }
 
-// directory/name; name alone in the current directory, and "C:name" in
-// the current directory of a drive.
-std::string joined(const std::string& directory, std::string_view name, bool driveDesignators) {
-    std::string path = directory;
-    const bool bareDrive = driveDesignatorLength(path, driveDesignators) == path.size();
-    if (!path.empty() && !isPathSeparator(path.back()) && !bareDrive) path += '/';
-    return path + std::string(name);
-}
-
 // A line of the report with the control characters of a path (a line
 // feed in a file name) made visible as \xhh, so that each report stays
 // one line whatever the names hold.
@@ -435,7 +426,7 @@ void ExportRun::convertAndWrite(Entry& entry) {
         return;
     }
     for (const ConvertedFile& converted : conversion.files)
-        entry.targets.push_back(joined(entry.directory, converted.name, files_.hasDriveDesignators()));
+        entry.targets.push_back(joinedPath(entry.directory, converted.name, files_.hasDriveDesignators()));
     // Whether a target was written before in this run is known only once the
     // banks before this one are in place: the files are put in place, or
     // given up, when they are.
@@ -705,7 +696,7 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
     std::sort(names.begin(), names.end());
     bool found = false;
     for (const std::string& name : names) {
-        const std::string path = joined(directory, name, files_.hasDriveDesignators());
+        const std::string path = joinedPath(directory, name, files_.hasDriveDesignators());
         if (options_.recursive && isDirectory(path)) {
             // A link back to a directory being listed would never end.
             const std::optional<FileIdentity> identity = files_.identify(path);

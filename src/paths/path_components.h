@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,18 @@ constexpr std::size_t volumeLength(std::string_view path, bool driveDesignators)
     const std::size_t share = ++i;
     while (i < path.size() && !isPathSeparator(path[i])) ++i;
     return i == share ? 0 : i;
+}
+
+// directory/name; name alone in the current directory (an empty
+// directory), and "C:name" in the current directory of a drive where the
+// system has drives: elsewhere a ':' is a letter like any other.
+inline std::string joinedPath(std::string_view directory, std::string_view name,
+                              bool driveDesignators) {
+    std::string path(directory);
+    const bool bareDrive = driveDesignatorLength(path, driveDesignators) == path.size();
+    if (!path.empty() && !isPathSeparator(path.back()) && !bareDrive) path += '/';
+    path += name;
+    return path;
 }
 
 // The components between separators, empty ones included: "/a//b" gives

@@ -8,16 +8,6 @@
 namespace tavrin {
 namespace {
 
-// directory/name, and "C:name" in the current directory of a drive where the
-// system has drives: elsewhere a ':' is a letter like any other.
-std::string joinPath(const std::string& directory, std::string_view name, bool driveDesignators) {
-    std::string path = directory;
-    const bool bareDrive = driveDesignatorLength(path, driveDesignators) == path.size();
-    if (!path.empty() && path.back() != '/' && !bareDrive) path += '/';
-    path += name;
-    return path;
-}
-
 // Lists a directory; unlisted is set when it may be searched but not read,
 // in which case names are taken as typed.
 Status listOrKeepTyped(FileSystem& files, const std::string& directory,
@@ -60,22 +50,22 @@ Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view
     for (const std::string_view component : components) {
         if (component.empty()) continue;
         if (component == "." || component == "..") {
-            directory = joinPath(directory, component, drives);
+            directory = joinedPath(directory, component, drives);
             continue;
         }
         Status status = listOrKeepTyped(files, directory, names, unlisted);
         if (!status.ok()) return status;
         std::string onDisk = unlisted ? std::string(component) : matchName(names, component);
         if (onDisk.empty()) return Status(FailureMessage::PathNotFound, Operation::FindPath);
-        directory = joinPath(directory, onDisk, drives);
+        directory = joinedPath(directory, onDisk, drives);
     }
 
     Status status = listOrKeepTyped(files, directory, names, unlisted);
     if (!status.ok()) return status;
     if (unlisted) {
         found.bankFound = true;
-        found.bank = joinPath(directory, bankName, drives);
-        found.output = joinPath(directory, outputName, drives);
+        found.bank = joinedPath(directory, bankName, drives);
+        found.output = joinedPath(directory, outputName, drives);
         return {};
     }
     const std::string bankOnDisk = matchName(names, bankName);
@@ -86,8 +76,8 @@ Status findPaths(FileSystem& files, std::string_view inputPath, std::string_view
         outputOnDisk = bankOnDisk.substr(0, bankOnDisk.size() - 4) + ".ins";
     }
     found.bankFound = true;
-    found.bank = joinPath(directory, bankOnDisk, drives);
-    found.output = joinPath(directory, outputOnDisk, drives);
+    found.bank = joinedPath(directory, bankOnDisk, drives);
+    found.output = joinedPath(directory, outputOnDisk, drives);
     return {};
 }
 
