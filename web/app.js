@@ -10,9 +10,8 @@
 (() => {
   const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4 };
 
-  // A dump is read whole, up to this size: a bank's three dumps take some
-  // 71 KB, so anything larger is some other MIDI file.
-  const largestDump = 16 * 1024 * 1024;
+  // A dump is read whole, up to the size the converter tells.
+  let largestDump = 0;
   const KeyState = { noEntry: 0, sound: 1, noAssign: 2 };
   const kitLabels = ['A1', 'A2', 'B1', 'B2'];
   const pitchNames = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
@@ -520,6 +519,7 @@
     }
     if (++readyCount < converters.length) return;
     bankExtent = answer.bankExtent;
+    largestDump = answer.largestDump;
     ask({ kind: 'romdefs', zip: { folder: '', ...tavrinZip.dosTime(new Date()) } }).then((companion) => {
       romdefs = companion.files[0];
       addToZip(companion);

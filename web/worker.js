@@ -146,7 +146,8 @@ function read(bank) {
 
 createTavrin().then((module) => {
   tavrin = module;
-  postMessage({ ready: true, bankExtent: tavrin._tavrin_bank_extent() });
+  postMessage({ ready: true, bankExtent: tavrin._tavrin_bank_extent(),
+    largestDump: tavrin._tavrin_largest_dump() });
 }, (error) => {
   postMessage({ ready: false, message: String(error.message || error) });
 });

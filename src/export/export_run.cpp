@@ -30,10 +30,6 @@ constexpr std::string_view kProgram = "tavrin-export";
 constexpr std::string_view kBankFile = ".pcg";
 constexpr std::string_view kExtensions[] = {kBankFile, ".syx", ".mid", ".exl"};
 
-// A dump is read whole, up to this size: a bank's three dumps take some
-// 71 KB, so anything larger is some other MIDI file.
-constexpr std::uint64_t kLargestDump = 16u << 20;
-
 // Banks are written in batches: each bank's files under temporary names,
 // then every file of the batch synced, the syncs all waiting at once, then
 // each put in place in the banks' order, and each directory written to

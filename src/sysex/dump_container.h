@@ -20,6 +20,10 @@ enum class DumpContainer { None, SysEx, MidiFile, Exclusive };
 // byte 18; it is None, and so is anything else.
 DumpContainer dumpContainer(std::span<const std::uint8_t> file);
 
+// A dump is read whole, up to this size: a bank's three dumps take some
+// 71 KB, so anything larger is some other MIDI file.
+constexpr std::uint64_t kLargestDump = 16u << 20;
+
 // Whether the bytes are a dump in one of the containers, to be read by
 // readDump; if not, they may be a bank file.
 inline bool isDump(std::span<const std::uint8_t> file) {

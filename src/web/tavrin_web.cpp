@@ -50,6 +50,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t tavrin_result_size() { return result.size(); }
 // How many leading bytes of a bank file a conversion reads.
 EMSCRIPTEN_KEEPALIVE std::size_t tavrin_bank_extent() { return static_cast<std::size_t>(kBankExtent); }
 
+// The largest file read whole as a dump.
+EMSCRIPTEN_KEEPALIVE double tavrin_largest_dump() { return static_cast<double>(kLargestDump); }
+
 // Whether bytes (the start of a file is enough) are a SysEx dump, which is
 // read whole, rather than a bank file, of which the first bytes are enough.
 EMSCRIPTEN_KEEPALIVE int tavrin_is_dump(const std::uint8_t* bytes, std::size_t size) {
