@@ -169,6 +169,16 @@ std::vector<Bytes> bankDumps(const BankImage& image, DumpOptions options) {
             drumKitsDump(image, options)};
 }
 
+Bytes globalData() { return Bytes(28, 0x81); }
+
+Bytes allDataDump(const BankImage& image, DumpOptions options) {
+    Bytes data = globalData();
+    append(data, drumKitEntries(image));
+    append(data, combinationRecords(image));
+    append(data, programRecords(image));
+    return x3Message(0x50, data, options);
+}
+
 Bytes singleProgramDump(const BankImage& image, std::size_t program, unsigned channel) {
     const Bytes records = programRecords(image);
     const auto record = std::span(records).subspan(program * kProgramRecord, kProgramRecord);
@@ -182,18 +192,10 @@ Bytes singleCombinationDump(const BankImage& image, std::size_t combination, uns
     return x3Message(0x49, record, {channel, false});
 }
 
-Bytes globalDump(unsigned channel) {
-    const Bytes data(28, 0x81);  // every top bit set, so that its packing shows
-    return x3Message(0x51, data, {channel, true});
-}
+Bytes globalDump(unsigned channel) { return x3Message(0x51, globalData(), {channel, true}); }
 
 Bytes modeChange(std::uint8_t mode, unsigned channel) {
     return {0xf0, 0x42, channelByte(channel), 0x35, 0x4e, mode, 0x00, 0xf7};
-}
-
-Bytes allDataDump(unsigned channel) {
-    const Bytes data(100, 0x12);
-    return x3Message(0x50, data, {channel, true});
 }
 
 Bytes sequenceDump(unsigned channel) {

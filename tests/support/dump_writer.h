@@ -45,14 +45,22 @@ Bytes drumKitsDump(const BankImage& image, DumpOptions options = {});
 // The three, in that order.
 std::vector<Bytes> bankDumps(const BankImage& image, DumpOptions options = {});
 
+// The 28 bytes of global data the global and the all data dump begin with:
+// the image holds none, so each is 81, every top bit set to show its packing.
+Bytes globalData();
+
+// The all data dump: 00, then the global data, the drum kit entries, the
+// combination records and the program records, one after another, packed
+// as one: 61,708 bytes as 70,524.
+Bytes allDataDump(const BankImage& image, DumpOptions options = {});
+
 // The messages a bank reader passes over or refuses.
 Bytes singleProgramDump(const BankImage& image, std::size_t program, unsigned channel = 0);
 Bytes singleCombinationDump(const BankImage& image, std::size_t combination,
                             unsigned channel = 0);
 Bytes globalDump(unsigned channel = 0);                      // 00, then 28 bytes packed
 Bytes modeChange(std::uint8_t mode, unsigned channel = 0);   // F0 42 3n 35 4E mm 00 F7
-Bytes allDataDump(unsigned channel = 0);                     // a stand-in: its layout is not known
-Bytes sequenceDump(unsigned channel = 0);                    // likewise
+Bytes sequenceDump(unsigned channel = 0);                    // a stand-in: its layout is not read
 
 // Containers. A .syx file: the messages back to back.
 Bytes sysExFile(const std::vector<Bytes>& messages);

@@ -153,6 +153,76 @@ TEST(DumpWriter, WritesTheDrumKitDump) {
     EXPECT_EQ(slice(dump, 1918, 9), (Bytes{0x01, 0x01, 0x7f, 0, 0, 0, 0, 0, 0xf7}));
 }
 
+// The all data dump packs the four parts as one: the global data and the
+// kits are whole groups of 7, but the programs begin inside a group.
+TEST(DumpWriter, WritesTheAllDataDump) {
+    BankImage image;
+    image.kit[0][0] = {164, 38};
+    image.kit[3][59] = {129, 127};
+    image.combinationName[0] = nameOf("Piano&Str ");
+    image.programName[0] = nameOf("Grand\xe9Pno ");
+    image.programMode[0] = 2;
+    image.programKit[0] = 0x8f;
+    image.programName[199] = nameOf("Last One  ");
+    image.programMode[199] = 0xff;
+    image.programKit[199] = 0x0f;
+
+    const Bytes dump = allDataDump(image, {2, true});
+    ASSERT_EQ(dump.size(), 6u + 70524u + 1u);  // 61,708 bytes in 8,816 groups
+    EXPECT_EQ(slice(dump, 0, 14), (Bytes{
+        0xf0, 0x42, 0x32, 0x35, 0x50,  // Korg, channel 3, model, all data
+        0x00,
+        0x7f,                          // global data bytes 0-6, each 81
+        0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+    }));
+    // The kits begin at byte 28 of the data, group 4: 32 packed, 38 of the
+    // message; each entry is one group.
+    EXPECT_EQ(slice(dump, 37, 10), (Bytes{
+        0x01,                          // the last byte of the global data
+        0x01,                          // A1 entry 0: the sound's top bit
+        0x24, 0x26,                    // sound 164, key 38
+        0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00,                          // A1 entry 1's group
+    }));
+    // B2 entry 59 is entry 239: group 243, 1,944 packed, 1,950.
+    EXPECT_EQ(slice(dump, 1950, 8), (Bytes{0x01, 0x01, 0x7f, 0, 0, 0, 0, 0}));
+    // The combinations begin at 28 + 1,680 = 1,708, group 244: 1,958.
+    EXPECT_EQ(slice(dump, 1958, 16), (Bytes{
+        0x00, 'P', 'i', 'a', 'n', 'o', '&', 'S',
+        0x00, 't', 'r', ' ', 0x00, 0x00, 0x00, 0x00,
+    }));
+    // The programs begin at 1,708 + 27,200 = 28,908, byte 5 of group 4,129
+    // (packed at 33,032, 33,038 of the message).
+    EXPECT_EQ(slice(dump, 33038, 24), (Bytes{
+        0x00,                          // combination B99's last 5 bytes, A00's first 2
+        0x00, 0x00, 0x00, 0x00, 0x00, 'G', 'r',
+        0x08,                          // A00 bytes 2-8: the top bit of byte 5 (E9)
+        'a', 'n', 'd', 0x69, 'P', 'n', 'o',
+        0x08,                          // bytes 9-15: the top bit of the kit byte
+        ' ',
+        0x02,                          // byte 10, the mode
+        0x00,
+        0x0f,                          // byte 12, the kit byte 8F
+        0x00, 0x00, 0x00,
+    }));
+    // B99 begins at 28,908 + 199 x 164 = 61,544, group 8,792: 70,342.
+    EXPECT_EQ(slice(dump, 70342, 16), (Bytes{
+        0x00, 'L', 'a', 's', 't', ' ', 'O', 'n',
+        0x08,                          // the top bit of the mode FF
+        'e', ' ', ' ',
+        0x7f,                          // byte 10, the mode
+        0x00,
+        0x0f,                          // byte 12, the kit byte
+        0x00,
+    }));
+    // 61,708 bytes end in a group of 3, B99's bytes 161-163.
+    EXPECT_EQ(slice(dump, 70526, 5), (Bytes{0x00, 0x00, 0x00, 0x00, 0xf7}));
+
+    const Bytes bare = allDataDump(image, {0, false});
+    ASSERT_EQ(bare.size(), 5u + 70524u + 1u);
+    EXPECT_EQ(slice(bare, 0, 7), (Bytes{0xf0, 0x42, 0x30, 0x35, 0x50, 0x7f, 0x01}));
+}
+
 TEST(DumpWriter, WritesTheExclusiveFile) {
     const Bytes file = exclusiveFile({modeChange(0x02)});
     EXPECT_EQ(file, (Bytes{
