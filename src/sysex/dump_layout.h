@@ -59,6 +59,22 @@ constexpr std::size_t kDrumEntryKey = 1;
 constexpr std::size_t kAllProgramsSize = kPrograms * kProgramRecordSize;              // 32,800
 constexpr std::size_t kAllCombinationsSize = kCombinations * kCombinationRecordSize;  // 27,200
 constexpr std::size_t kDrumKitsSize = kKits * kKitEntries * kDrumEntrySize;           // 1,680
+constexpr std::size_t kGlobalDataSize = 28;
+
+// The all data dump holds the global data, the drum kits, all combinations
+// and all programs, one after another and packed as one. The order is its
+// closest sibling's (the X5DR's, whose dump also ends in a multi setup the
+// X3 lacks); no X3 dump has confirmed it, so the reader takes such a dump
+// only when every name in it reads as a name.
+constexpr std::size_t kAllDataKits = kGlobalDataSize;
+constexpr std::size_t kAllDataCombinations = kAllDataKits + kDrumKitsSize;
+constexpr std::size_t kAllDataPrograms = kAllDataCombinations + kAllCombinationsSize;
+constexpr std::size_t kAllDataSize = kAllDataPrograms + kAllProgramsSize;  // 61,708
+static_assert(kAllDataSize == 61708);
+
+// The bytes a name may hold: printable ASCII, the blank among them.
+constexpr std::uint8_t kFirstNameByte = 0x20;
+constexpr std::uint8_t kLastNameByte = 0x7e;
 
 // The X3's disk exclusive file: "KORG5", 00 02, zeros to byte 16, a 2-byte
 // length that no reader can trust (a whole bank's dumps are longer than it

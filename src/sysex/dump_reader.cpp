@@ -1,6 +1,7 @@
 #include "sysex/dump_reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "sysex/dump_layout.h"
 #include "sysex/seven_in_eight.h"
@@ -58,6 +59,46 @@ constexpr BankDump kBankDumps[] = {
     {layout::kDrumKits, "the drum kit dump", layout::kDrumKitsSize, fillKits, &BankParts::kits},
 };
 
+constexpr const char* kAllDataName = "the all data dump";
+
+// "A05", "B99": a program's or a combination's place in the bank.
+std::string placeLabel(std::size_t n) {
+    const auto inBank = static_cast<char>(n % kProgramsPerBank);
+    return {n < kProgramsPerBank ? 'A' : 'B', static_cast<char>('0' + inBank / 10),
+            static_cast<char>('0' + inBank % 10)};
+}
+
+// The first byte of the all data dump's names that no name holds: its place
+// in the unpacked data and whose name it is in.
+struct UnreadableName {
+    std::size_t at;
+    std::string whose;  // "combination A05", "program B99"
+};
+
+std::optional<UnreadableName> firstUnreadableName(std::span<const std::uint8_t> data) {
+    const auto find = [&data](std::size_t start, std::size_t recordSize, std::size_t name,
+                              std::size_t count,
+                              const char* kind) -> std::optional<UnreadableName> {
+        for (std::size_t n = 0; n < count; ++n) {
+            for (std::size_t i = 0; i < kNameLength; ++i) {
+                const std::size_t at = start + n * recordSize + name + i;
+                if (data[at] < layout::kFirstNameByte || data[at] > layout::kLastNameByte)
+                    return UnreadableName{at, std::string(kind) + " " + placeLabel(n)};
+            }
+        }
+        return {};
+    };
+    if (auto name = find(layout::kAllDataCombinations, layout::kCombinationRecordSize,
+                         layout::kCombinationName, kCombinations, "combination"))
+        return name;
+    return find(layout::kAllDataPrograms, layout::kProgramRecordSize, layout::kProgramName,
+                kPrograms, "program");
+}
+
+// Where data byte i of a dump lies among its packed bytes: behind the
+// byte of top bits of its group of 7.
+constexpr std::size_t packedIndex(std::size_t i) { return (i / 7) * 8 + 1 + i % 7; }
+
 // Reads a file's messages one after another into one reading; the first
 // problem ends it.
 class Reader {
@@ -93,10 +134,7 @@ public:
         case layout::kSingleCombination:
             return notice(at, "a single-combination dump has no place in a bank; passed over");
         case layout::kAllData:
-            // Its layout is not known: the bank has to come in the dumps
-            // whose layout is.
-            return dumpProblem(at, "an all data dump cannot be read; send the all-program, "
-                                   "all-combination and drum kit dumps instead");
+            return readAllData(message);
         default:
             return notice(at, "an X3 message of function " + hexByte(function) +
                                   " is not a bank dump; passed over");
@@ -109,32 +147,75 @@ private:
         return {};
     }
 
-    std::optional<DumpProblem> readBankDump(const SysExMessage& message, const BankDump& dump) {
-        // The data lies between the function and the F7.
-        std::span<const std::uint8_t> data(message.bytes);
+    // The packed data of a dump: the bytes between the function and the
+    // F7, less the 00 where the length says it is there. The length must be
+    // that of dataSize bytes packed, with the 00 or without it.
+    std::optional<DumpProblem> packedData(const SysExMessage& message, const char* name,
+                                          std::size_t dataSize,
+                                          std::span<const std::uint8_t>& data,
+                                          std::size_t& dataStart) {
+        data = message.bytes;
         data = data.subspan(layout::kDataStart, data.size() - layout::kDataStart - 1);
+        dataStart = layout::kDataStart;
         const std::uint64_t dataAt = message.fileOffset(layout::kDataStart);
-        const std::size_t packed = packedSize(dump.dataSize);
+        const std::size_t packed = packedSize(dataSize);
         if (data.size() == packed + 1) {
             if (data[0] != layout::kDumpZero) {
-                std::string what(dump.name);
+                std::string what(name);
                 what.append("'s ").append(groupedNumber(data.size())).append(" bytes begin with ");
                 what.append(hexByte(data[0])).append(", not 00");
                 return dumpProblem(dataAt, what);
             }
             data = data.subspan(1);
+            ++dataStart;
         } else if (data.size() != packed) {
-            std::string what(dump.name);
+            std::string what(name);
             what.append(" holds ").append(groupedNumber(data.size())).append(" bytes, not ");
             what.append(groupedNumber(packed)).append(" or ").append(groupedNumber(packed + 1));
             return dumpProblem(dataAt, what);
         }
+        return {};
+    }
 
+    std::optional<DumpProblem> readBankDump(const SysExMessage& message, const BankDump& dump) {
+        std::span<const std::uint8_t> data;
+        std::size_t dataStart = 0;
+        if (auto problem = packedData(message, dump.name, dump.dataSize, data, dataStart))
+            return problem;
         unpacked_.resize(dump.dataSize);
         unpackSevenInEight(data, unpacked_);
         dump.fill(unpacked_, reading_.image);
         reading_.parts.*dump.part = true;
         return {};
+    }
+
+    // The all data dump is the four dumps in one; a name that does not read
+    // shows that the layout it is read by is not the instrument's.
+    std::optional<DumpProblem> readAllData(const SysExMessage& message) {
+        std::span<const std::uint8_t> data;
+        std::size_t dataStart = 0;
+        if (auto problem = packedData(message, kAllDataName, layout::kAllDataSize, data, dataStart))
+            return problem;
+        unpacked_.resize(layout::kAllDataSize);
+        unpackSevenInEight(data, unpacked_);
+        const std::span<const std::uint8_t> all(unpacked_);
+        if (const std::optional<UnreadableName> name = firstUnreadableName(all)) {
+            std::string what = "the all data dump is not read: " + name->whose + "'s name holds ";
+            what.append(hexByte(all[name->at]))
+                .append(", which no name holds, so the dump is not laid out as the X3's siblings "
+                        "lay theirs out; send the all-program, all-combination and drum kit "
+                        "dumps instead");
+            return dumpProblem(message.fileOffset(dataStart + packedIndex(name->at)), what);
+        }
+        fillKits(all.subspan(layout::kAllDataKits, layout::kDrumKitsSize), reading_.image);
+        fillCombinations(all.subspan(layout::kAllDataCombinations, layout::kAllCombinationsSize),
+                         reading_.image);
+        fillPrograms(all.subspan(layout::kAllDataPrograms, layout::kAllProgramsSize),
+                     reading_.image);
+        reading_.parts = BankParts{true, true, true};
+        return notice(message.fileOffset(0),
+                      "the bank comes from an all data dump, read as the X3's siblings lay "
+                      "theirs out; check its names against the instrument's");
     }
 
     DumpReading& reading_;
@@ -155,8 +236,8 @@ DumpReading readDump(std::span<const std::uint8_t> file) {
     if (!reading.problem && !reading.parts.programs && !reading.parts.combinations &&
         !reading.parts.kits) {
         reading.problem = dumpProblem(
-            0, "the file holds none of the X3's bank dumps (all-program, all-combination or "
-               "drum kit dump)");
+            0, "the file holds none of the X3's bank dumps (all-program, all-combination, drum "
+               "kit or all data dump)");
     }
     if (reading.problem) {
         reading.image = BankImage{};

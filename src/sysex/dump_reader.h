@@ -13,8 +13,9 @@
 namespace tavrin {
 
 // A bank read from the X3's System Exclusive dumps: the all-program, the
-// all-combination and the drum kit dump, each in any container dumpContainer
-// knows, in any order, a later dump of a kind replacing an earlier one.
+// all-combination and the drum kit dump, or the all data dump that holds all
+// three, each in any container dumpContainer knows, in any order, a later
+// dump of a part replacing an earlier one.
 struct DumpReading {
     BankImage image;  // what the dumps held; the rest stays zero
     BankParts parts{false, false, false};  // which dumps there were

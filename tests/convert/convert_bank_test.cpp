@@ -189,6 +189,35 @@ TEST(ConvertBank, ABanksDumpsGiveTheFilesOfItsBankFile) {
     }
 }
 
+// The all data dump of a bank gives every file its bank file gives, byte
+// for byte, in each container, with its 00 and without, and says where the
+// bank came from.
+TEST(ConvertBank, ABanksAllDataDumpGivesTheFilesOfItsBankFile) {
+    const testing::FixtureBank fixture = testing::fixtureBanks()[0];
+    const Conversion fromFile = convertBank(bytesOf(bankBytes(fixture.bank)), fixture.name, kAll, kDate);
+    ASSERT_EQ(fromFile.problem, BankProblem::None);
+    const BankImage image = testing::imageOf(fixture.bank);
+    for (const bool zeroByte : {true, false}) {
+        const testing::Bytes dump = testing::allDataDump(image, {0, zeroByte});
+        const std::pair<const char*, testing::Bytes> containers[] = {
+            {".syx", testing::sysExFile({dump})},
+            {".mid", testing::midiFile({dump}, {1, 256})},
+            {".exl", testing::exclusiveFile({dump})},
+        };
+        for (const auto& [what, bytes] : containers) {
+            SCOPED_TRACE(std::string(what) + (zeroByte ? " with the 00" : " without the 00"));
+            const Conversion fromDump = convertBank(bytes, fixture.name, kAll, kDate);
+            ASSERT_EQ(fromDump.problem, BankProblem::None) << fromDump.dumpProblem;
+            ASSERT_EQ(fromDump.notices.size(), 1u);
+            EXPECT_NE(fromDump.notices[0].find(": the bank comes from an all data dump"),
+                      std::string::npos) << fromDump.notices[0];
+            ASSERT_EQ(namesOf(fromDump), namesOf(fromFile));
+            for (std::size_t i = 0; i < fromFile.files.size(); ++i)
+                EXPECT_EQ(fromDump.files[i].bytes, fromFile.files[i].bytes) << fromFile.files[i].name;
+        }
+    }
+}
+
 // A dump without one of the three parts makes what the others allow, says
 // what it lacked, and invents nothing.
 TEST(ConvertBank, ADumpMakesWhatItsPartsAllow) {

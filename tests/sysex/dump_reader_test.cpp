@@ -65,6 +65,18 @@ BankImage patternImage(std::uint8_t seed) {
     return image;
 }
 
+// The pattern with names of printable ASCII alone, as an all data dump
+// must hold them to be read; the other fields keep their top bits.
+BankImage readableImage(std::uint8_t seed) {
+    BankImage image = patternImage(seed);
+    const auto readable = [](ProgramName& name) {
+        for (std::uint8_t& byte : name) byte = static_cast<std::uint8_t>(0x20 + byte % 95);
+    };
+    for (ProgramName& name : image.programName) readable(name);
+    for (ProgramName& name : image.combinationName) readable(name);
+    return image;
+}
+
 // The containers a dump comes in, each made of the same messages.
 struct Container {
     const char* name;
@@ -115,6 +127,49 @@ TEST(DumpReader, ReadsEveryByteOfEveryRecord) {
         ASSERT_FALSE(reading.problem) << container.name << ": " << problemOf(reading);
         EXPECT_EQ(imageDifference(reading.image, wanted), "") << container.name;
     }
+}
+
+const char* const kAllDataNotice =
+    ": the bank comes from an all data dump, read as the X3's siblings lay theirs out; check "
+    "its names against the instrument's";
+
+TEST(DumpReader, ReadsAnAllDataDumpAsTheDumpsItHolds) {
+    // Where each container puts the dump's F0.
+    const std::size_t starts[] = {0, 18, 37, 64};
+    static_assert(std::size(starts) == 4);
+    const std::pair<std::string, BankImage> images[] = {
+        {"the example bank", testing::imageOf(testing::fixtureBanks()[0].bank)},
+        {"a pattern", readableImage(9)},
+    };
+    for (const auto& [what, wanted] : images) {
+        for (std::size_t c = 0; c < containers().size(); ++c) {
+            for (const bool zeroByte : {true, false}) {
+                const Container& container = containers()[c];
+                const std::string label = what + " in " + container.name +
+                                          (zeroByte ? " with the 00" : " without the 00");
+                const DumpReading reading = readDump(
+                    container.make({testing::allDataDump(wanted, {zeroByte ? 4u : 15u, zeroByte})}));
+                ASSERT_FALSE(reading.problem) << label << ": " << problemOf(reading);
+                EXPECT_EQ(partsText(reading.parts), partsText({true, true, true})) << label;
+                EXPECT_EQ(imageDifference(reading.image, wanted), "") << label;
+                EXPECT_EQ(reading.notices, std::vector<std::string>{
+                    "byte " + std::to_string(starts[c]) + kAllDataNotice}) << label;
+            }
+        }
+    }
+}
+
+TEST(DumpReader, AnAllDataDumpAndTheOtherDumpsReplaceEachOthersParts) {
+    const BankImage first = readableImage(1);
+    const BankImage second = readableImage(2);
+    // The all data dump replaces the programs before it; the kits after it replace its own.
+    BankImage wanted = second;
+    wanted.kit = first.kit;
+    const DumpReading reading = readDump(testing::sysExFile({
+        testing::allProgramsDump(first), testing::allDataDump(second), testing::drumKitsDump(first)}));
+    ASSERT_FALSE(reading.problem) << problemOf(reading);
+    EXPECT_EQ(imageDifference(reading.image, wanted), "");
+    EXPECT_EQ(reading.notices, std::vector<std::string>{"byte 37,493" + std::string(kAllDataNotice)});
 }
 
 TEST(DumpReader, ReadsEveryChannel) {
@@ -256,6 +311,8 @@ TEST(DumpReader, RefusesBadDumpsWithTheirPlaceAndWhatIsWrong) {
     const Bytes combinations = testing::allCombinationsDump(image);
     const Bytes kits = testing::drumKitsDump(image);                // 1,927 bytes
     const Bytes mode = testing::modeChange(0x02);                   // 8 bytes
+    const Bytes allData = testing::allDataDump(readableImage(6));   // 70,531 bytes
+    const Bytes bareAllData = testing::allDataDump(readableImage(6), {0, false});
     const Bytes midiHeader = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0, 0x60};
     using testing::exclusiveFile;
     using testing::sysExFile;
@@ -307,25 +364,72 @@ TEST(DumpReader, RefusesBadDumpsWithTheirPlaceAndWhatIsWrong) {
         {"something else where the 00 goes", with(barePrograms, 5, {0x05}),
          "byte 5: the all-program dump's 37,487 bytes begin with 05, not 00"},
 
-        // The all data dump, and files without a bank dump.
-        {"an all data dump", sysExFile({testing::allDataDump()}),
-         "byte 0: an all data dump cannot be read; send the all-program, all-combination and "
-         "drum kit dumps instead"},
-        {"an all data dump after the bank", sysExFile({programs, testing::allDataDump(3)}),
-         "byte 37,493: an all data dump cannot be read; send the all-program, all-combination "
-         "and drum kit dumps instead"},
+        // All data dumps of the wrong length or that do not read as names:
+        // the program A00's name begins at byte 28,908 of the data, in
+        // group 4,129, at 33,032 + 6 of the packed data and 33,044 of the
+        // file; combination A00's at 1,708, 1,953 packed, 1,959.
+        {"all data a byte long", with(allData, 100, {0x00}),
+         "byte 5: the all data dump holds 70,526 bytes, not 70,524 or 70,525"},
+        {"all data without the 00, a byte short", without(bareAllData, 100),
+         "byte 5: the all data dump holds 70,523 bytes, not 70,524 or 70,525"},
+        {"all data cut short by its F7", concat({Bytes(allData.begin(), allData.begin() + 40000),
+                                                 {0xf7}}),
+         "byte 5: the all data dump holds 39,995 bytes, not 70,524 or 70,525"},
+        {"all data cut short by the end of the file", without(allData, 40000, allData.size() - 40000),
+         "byte 0: a message is cut short (the file ends before its F7)"},
+        // In a MIDI file of format 1, the second message's F0 event lies
+        // after the mode change's and the writer's tempo and notes, at 94;
+        // its length takes two bytes, so its data begins at 102.
+        {"all data after a mode change, cut short in a MIDI file",
+         testing::midiFile({mode, concat({Bytes(allData.begin(), allData.begin() + 1000), {0xf7}})}),
+         "byte 102: the all data dump holds 995 bytes, not 70,524 or 70,525"},
+        {"something else where the all data dump's 00 goes", with(bareAllData, 5, {0x05}),
+         "byte 5: the all data dump's 70,525 bytes begin with 05, not 00"},
+        // A byte short, the dump reads as one without its 00: the 00 is
+        // taken for a group's top bits, and combination A00's first byte
+        // is the group's byte of top bits (none, 00), at 5 + 1,953.
+        {"all data a byte short, read as if without its 00", without(allData, 2000),
+         "byte 1,958: the all data dump is not read: combination A00's name holds 00, which no "
+         "name holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+         "all-program, all-combination and drum kit dumps instead"},
+        {"a control byte in a name", changed(allData, 33044, 0x09),
+         "byte 33,044: the all data dump is not read: program A00's name holds 09, which no name "
+         "holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+         "all-program, all-combination and drum kit dumps instead"},
+        // Bit 6 of the group's top bits is A00's byte 1 (4B): CB.
+        {"a top bit in a name", changed(allData, 33038, 0x40),
+         "byte 33,045: the all data dump is not read: program A00's name holds CB, which no name "
+         "holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+         "all-program, all-combination and drum kit dumps instead"},
+        // B99's name byte 7 is the first of group 8,793, at 70,351.
+        {"a 7F in the last name", changed(sysExFile({mode, allData}), 8 + 70351, 0x7f),
+         "byte 70,359: the all data dump is not read: program B99's name holds 7F, which no name "
+         "holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+         "all-program, all-combination and drum kit dumps instead"},
+        // The pattern's combination A00 begins with 5,000 x 37 + 6 = AE.
+        {"all data of a bank with names of every byte", sysExFile({testing::allDataDump(image)}),
+         "byte 1,959: the all data dump is not read: combination A00's name holds AE, which no "
+         "name holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+         "all-program, all-combination and drum kit dumps instead"},
+        {"an unreadable all data dump after the bank",
+         sysExFile({programs, testing::allDataDump(image)}),
+         "byte 39,452: the all data dump is not read: combination A00's name holds AE, which no "
+         "name holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+         "all-program, all-combination and drum kit dumps instead"},
+
+        // Files without a bank dump.
         {"a mode change alone", sysExFile({mode}),
-         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
-         "drum kit dump)"},
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination, drum "
+         "kit or all data dump)"},
         {"single dumps alone", sysExFile({testing::singleProgramDump(image, 0)}),
-         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
-         "drum kit dump)"},
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination, drum "
+         "kit or all data dump)"},
         {"an X5 dump", sysExFile({changed(kits, 3, 0x36)}),
-         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
-         "drum kit dump)"},
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination, drum "
+         "kit or all data dump)"},
         {"a MIDI file without tracks", midiHeader,
-         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination or "
-         "drum kit dump)"},
+         "byte 0: the file holds none of the X3's bank dumps (all-program, all-combination, drum "
+         "kit or all data dump)"},
 
         // MIDI files broken in their chunks.
         {"a header cut short", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0},
