@@ -44,6 +44,12 @@ void checkRefusal(const DumpReading& reading, std::span<const std::uint8_t> file
 void checkReading(const DumpReading& reading, std::span<const std::uint8_t> file) {
     if (!tavrin::isDump(file)) broken("a reading of a file that is not a dump");
     if (!anyPart(reading.parts)) broken("a dump read without a part");
+    // The all data dump holds every part.
+    for (const std::string& notice : reading.notices) {
+        if (notice.find(": the bank comes from an all data dump") != std::string::npos &&
+            !(reading.parts.programs && reading.parts.combinations && reading.parts.kits))
+            broken("an all data dump read without all its parts");
+    }
     const BankImage held = tavrin::testing::withPartsOnly(reading.image, reading.parts);
     std::string difference = tavrin::testing::imageDifference(reading.image, held);
     if (!difference.empty()) broken(difference + " set, but not sent");

@@ -1,6 +1,7 @@
 // Writes a fuzzer's seed corpus into a directory: the fixture banks, whole
 // and cut short at the places where the bank's parts begin; with "dumps",
-// the fixture banks' dumps instead, in each container.
+// the fixture banks' dumps instead, the three and the all data dump, in
+// each container.
 //   make_fuzz_seeds DIR [dumps]
 #include <cstdio>
 #include <fstream>
@@ -27,6 +28,14 @@ void writeDumps(const std::string& directory) {
         write(stem + ".mid", t::midiFile(dumps, {0, 300}));
         write(stem + "-1.mid", t::midiFile(dumps));
         write(stem + ".exl", t::exclusiveFile(dumps));
+        // The all data dump: of the example bank it is read, of a bank with
+        // names of every byte refused.
+        const t::Bytes allData = t::allDataDump(t::imageOf(fixture.bank));
+        write(stem + "-all.syx", t::sysExFile({allData}));
+        write(stem + "-all-bare.syx",
+              t::sysExFile({t::allDataDump(t::imageOf(fixture.bank), {3, false})}));
+        write(stem + "-all.mid", t::midiFile({allData}, {0, 300}));
+        write(stem + "-all.exl", t::exclusiveFile({allData}));
     }
 }
 
