@@ -505,6 +505,15 @@
     openAll(entries);
   });
 
+  // Files handed over by another part of the page (what the instrument
+  // sent, from instrument.js) open as a file dropped alone does. The page
+  // takes them, and cancels the event to say so, only once it is ready.
+  document.addEventListener('tavrin-open', (event) => {
+    if (!romdefs) return;
+    event.preventDefault();
+    openAll(event.detail.files.map((file) => ({ file, isFolder: false })));
+  });
+
   // ---- Start ----------------------------------------------------------
 
   function cannotStart(message) {

@@ -31,7 +31,8 @@ const goldenIns = fs.readFileSync(path.join(root, 'tests', 'golden', 'x3demo.ins
 const romdefs = fs.readFileSync(path.join(root, 'examples', 'ROMDEFS.INS'));
 
 // The files the page is made of; it may load these and nothing else.
-const pageFiles = ['index.html', 'style.css', 'app.js', 'zip.js', 'worker.js', 'tavrin.js', 'tavrin.wasm'];
+const pageFiles = ['index.html', 'style.css', 'app.js', 'instrument.js', 'zip.js', 'worker.js', 'tavrin.js',
+  'tavrin.wasm'];
 const pageBudget = 500 * 1000;
 
 // 1995-03-07 12:00 UTC, the date of the golden file's header.
