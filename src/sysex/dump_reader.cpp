@@ -95,10 +95,6 @@ std::optional<UnreadableName> firstUnreadableName(std::span<const std::uint8_t> 
                 kPrograms, "program");
 }
 
-// Where data byte i of a dump lies among its packed bytes: behind the
-// byte of top bits of its group of 7.
-constexpr std::size_t packedIndex(std::size_t i) { return (i / 7) * 8 + 1 + i % 7; }
-
 // Reads a file's messages one after another into one reading; the first
 // problem ends it.
 class Reader {
@@ -205,7 +201,7 @@ private:
                 .append(", which no name holds, so the dump is not laid out as the X3's siblings "
                         "lay theirs out; send the all-program, all-combination and drum kit "
                         "dumps instead");
-            return dumpProblem(message.fileOffset(dataStart + packedIndex(name->at)), what);
+            return dumpProblem(message.fileOffset(dataStart + packedPlace(name->at)), what);
         }
         fillKits(all.subspan(layout::kAllDataKits, layout::kDrumKitsSize), reading_.image);
         fillCombinations(all.subspan(layout::kAllDataCombinations, layout::kAllCombinationsSize),

@@ -6,7 +6,7 @@ void unpackSevenInEight(std::span<const std::uint8_t> packed, std::span<std::uin
     for (std::size_t i = 0; i < data.size(); ++i) {
         const std::size_t group = (i / 7) * 8;
         const std::size_t bit = i % 7;
-        const std::size_t at = group + 1 + bit;
+        const std::size_t at = packedPlace(i);
         if (at >= packed.size()) {
             data[i] = 0;
             continue;

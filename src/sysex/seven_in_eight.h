@@ -13,6 +13,10 @@ namespace tavrin {
 // How many bytes n data bytes take once packed: n and one per group of 7.
 constexpr std::size_t packedSize(std::size_t n) { return n + (n + 6) / 7; }
 
+// Where data byte i lies among the packed bytes (its low 7 bits; its top
+// bit is in its group's first byte).
+constexpr std::size_t packedPlace(std::size_t i) { return (i / 7) * 8 + 1 + i % 7; }
+
 // Fills data from the packed bytes; packed.size() is packedSize(data.size())
 // for a whole dump. A byte whose group is not there reads as 0: nothing is
 // read outside packed.

@@ -18,6 +18,7 @@ TEST(SevenInEight, PackedSizesAreTheDumpsOwn) {
         {1680, 1920},    // the drum kits
         {27200, 31086},  // all combinations
         {32800, 37486},  // all programs
+        {61708, 70524},  // all data: the global data, the kits, all combinations, all programs
     };
     for (const auto& [data, packed] : sizes) EXPECT_EQ(packedSize(data), packed) << data;
 }
