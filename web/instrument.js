@@ -195,8 +195,9 @@
   }
 
   function waitForAnswer() {
-    clearTimeout(waiting.timer);
-    waiting.timer = setTimeout(() => waiting.done('none'), answerWaitMs);
+    const wait = waiting;
+    clearTimeout(wait.timer);
+    wait.timer = setTimeout(() => wait.done('none'), answerWaitMs);
   }
 
   // ---- Receiving -----------------------------------------------------
