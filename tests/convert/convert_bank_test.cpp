@@ -194,7 +194,8 @@ TEST(ConvertBank, ABanksDumpsGiveTheFilesOfItsBankFile) {
 // bank came from.
 TEST(ConvertBank, ABanksAllDataDumpGivesTheFilesOfItsBankFile) {
     const testing::FixtureBank fixture = testing::fixtureBanks()[0];
-    const Conversion fromFile = convertBank(bytesOf(bankBytes(fixture.bank)), fixture.name, kAll, kDate);
+    const Conversion fromFile =
+        convertBank(bytesOf(bankBytes(fixture.bank)), fixture.name, kAll, kDate);
     ASSERT_EQ(fromFile.problem, BankProblem::None);
     const BankImage image = testing::imageOf(fixture.bank);
     for (const bool zeroByte : {true, false}) {
@@ -212,8 +213,10 @@ TEST(ConvertBank, ABanksAllDataDumpGivesTheFilesOfItsBankFile) {
             EXPECT_NE(fromDump.notices[0].find(": the bank comes from an all data dump"),
                       std::string::npos) << fromDump.notices[0];
             ASSERT_EQ(namesOf(fromDump), namesOf(fromFile));
-            for (std::size_t i = 0; i < fromFile.files.size(); ++i)
-                EXPECT_EQ(fromDump.files[i].bytes, fromFile.files[i].bytes) << fromFile.files[i].name;
+            for (std::size_t i = 0; i < fromFile.files.size(); ++i) {
+                EXPECT_EQ(fromDump.files[i].bytes, fromFile.files[i].bytes)
+                    << fromFile.files[i].name;
+            }
         }
     }
 }

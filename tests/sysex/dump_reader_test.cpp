@@ -134,9 +134,13 @@ const char* const kAllDataNotice =
     "its names against the instrument's";
 
 TEST(DumpReader, ReadsAnAllDataDumpAsTheDumpsItHolds) {
-    // Where each container puts the dump's F0.
+    // Where each container puts the dump's F0: a .syx file at 0, an
+    // exclusive file after its 18 bytes of header; a MIDI file of format 0
+    // after its header chunk (14), its track's header (8), the writer's
+    // tempo (7) and notes (7) and the event's delta time, and one of
+    // format 1 after its track of meta events (27) as well.
     const std::size_t starts[] = {0, 18, 37, 64};
-    static_assert(std::size(starts) == 4);
+    ASSERT_EQ(std::size(starts), containers().size());
     const std::pair<std::string, BankImage> images[] = {
         {"the example bank", testing::imageOf(testing::fixtureBanks()[0].bank)},
         {"a pattern", readableImage(9)},
@@ -147,8 +151,9 @@ TEST(DumpReader, ReadsAnAllDataDumpAsTheDumpsItHolds) {
                 const Container& container = containers()[c];
                 const std::string label = what + " in " + container.name +
                                           (zeroByte ? " with the 00" : " without the 00");
-                const DumpReading reading = readDump(
-                    container.make({testing::allDataDump(wanted, {zeroByte ? 4u : 15u, zeroByte})}));
+                const DumpOptions options{zeroByte ? 4u : 15u, zeroByte};
+                const DumpReading reading =
+                    readDump(container.make({testing::allDataDump(wanted, options)}));
                 ASSERT_FALSE(reading.problem) << label << ": " << problemOf(reading);
                 EXPECT_EQ(partsText(reading.parts), partsText({true, true, true})) << label;
                 EXPECT_EQ(imageDifference(reading.image, wanted), "") << label;
@@ -165,11 +170,13 @@ TEST(DumpReader, AnAllDataDumpAndTheOtherDumpsReplaceEachOthersParts) {
     // The all data dump replaces the programs before it; the kits after it replace its own.
     BankImage wanted = second;
     wanted.kit = first.kit;
-    const DumpReading reading = readDump(testing::sysExFile({
-        testing::allProgramsDump(first), testing::allDataDump(second), testing::drumKitsDump(first)}));
+    const DumpReading reading = readDump(testing::sysExFile({testing::allProgramsDump(first),
+                                                             testing::allDataDump(second),
+                                                             testing::drumKitsDump(first)}));
     ASSERT_FALSE(reading.problem) << problemOf(reading);
     EXPECT_EQ(imageDifference(reading.image, wanted), "");
-    EXPECT_EQ(reading.notices, std::vector<std::string>{"byte 37,493" + std::string(kAllDataNotice)});
+    EXPECT_EQ(reading.notices,
+              std::vector<std::string>{"byte 37,493" + std::string(kAllDataNotice)});
 }
 
 TEST(DumpReader, ReadsEveryChannel) {
@@ -375,13 +382,15 @@ TEST(DumpReader, RefusesBadDumpsWithTheirPlaceAndWhatIsWrong) {
         {"all data cut short by its F7", concat({Bytes(allData.begin(), allData.begin() + 40000),
                                                  {0xf7}}),
          "byte 5: the all data dump holds 39,995 bytes, not 70,524 or 70,525"},
-        {"all data cut short by the end of the file", without(allData, 40000, allData.size() - 40000),
+        {"all data cut short by the end of the file",
+         without(allData, 40000, allData.size() - 40000),
          "byte 0: a message is cut short (the file ends before its F7)"},
         // In a MIDI file of format 1, the second message's F0 event lies
         // after the mode change's and the writer's tempo and notes, at 94;
         // its length takes two bytes, so its data begins at 102.
         {"all data after a mode change, cut short in a MIDI file",
-         testing::midiFile({mode, concat({Bytes(allData.begin(), allData.begin() + 1000), {0xf7}})}),
+         testing::midiFile(
+             {mode, concat({Bytes(allData.begin(), allData.begin() + 1000), {0xf7}})}),
          "byte 102: the all data dump holds 995 bytes, not 70,524 or 70,525"},
         {"something else where the all data dump's 00 goes", with(bareAllData, 5, {0x05}),
          "byte 5: the all data dump's 70,525 bytes begin with 05, not 00"},
