@@ -156,7 +156,8 @@
       try {
         output.send([sysexStart, korg, channelByte, model, ...request.bytes, sysexEnd]);
       } catch (error) {
-        tell(`The browser could not send to ${outputList.selectedOptions[0]?.text ?? 'the MIDI output'}: ${error.message}`);
+        const port = outputList.selectedOptions[0]?.text ?? 'the MIDI output';
+        tell(`The browser could not send to ${port}: ${error.message}`);
         break;
       }
       const answer = await answered(request.answer);

@@ -200,7 +200,8 @@ async function savedBackup(page) {
 test('without Web MIDI, the page says so plainly and offers no connection', async () => {
   const { context, page, errors } = await openPage({ midi: false });
   await page.locator('#midi-none').waitFor();
-  assert.match(await page.locator('#midi-none').textContent(), /cannot talk to MIDI instruments\. Open this page in\s+Chrome, Edge or Opera/);
+  assert.match(await page.locator('#midi-none').textContent(),
+    /cannot talk to MIDI instruments\. Open this page in\s+Chrome, Edge or Opera/);
   assert.equal(await page.getByRole('button', { name: 'Connect to the X3' }).count(), 0);
   assert.deepEqual(errors, []);
   await context.close();
