@@ -103,6 +103,13 @@ const std::string kDumpsAndMore = [] {
     return textOf(testing::sysExFile(messages));
 }();
 const std::string kDrumDumpAlone = textOf(testing::sysExFile({testing::drumKitsDump(kImage)}));
+const std::string kAllData = textOf(testing::sysExFile({testing::allDataDump(kImage)}));
+// Program A00's first name byte, 01, lies at 6 + 33,038 of the message.
+const std::string kOddAllData = [] {
+    BankImage image = kImage;
+    image.programName[0][0] = 0x01;
+    return textOf(testing::sysExFile({testing::allDataDump(image)}));
+}();
 
 const EndCase kEnds[] = {
     {"several banks, some bad",
@@ -187,6 +194,14 @@ const EndCase kEnds[] = {
      {"drums Kit A1.txt", "drums Kit A2.txt", "drums Kit B1.txt", "drums Kit B2.txt", "drums.syx",
       "more Combi.reabank", "more Kit A1.txt", "more Kit A2.txt", "more Kit B1.txt",
       "more Kit B2.txt", "more.reabank", "more.syx"}},
+    {"an all data dump, and one with a name that does not read",
+     {{"all.syx", kAllData}, {"odd.syx", kOddAllData}}, {"all", "odd"}, {"all.midnam"},
+     {"all.syx: byte 0: the bank comes from an all data dump, read as the X3's siblings lay "
+      "theirs out; check its names against the instrument's",
+      "odd.syx: byte 33,044: the all data dump is not read: program A00's name holds 01, which "
+      "no name holds, so the dump is not laid out as the X3's siblings lay theirs out; send the "
+      "all-program, all-combination and drum kit dumps instead"},
+     1, {"all.midnam", "all.syx", "odd.syx"}},
     {"the .pcg wins over a file named as typed", {{"bank", "not a bank"}, {"bank.pcg", kBank}},
      {"bank"}, {"bank.midnam"}, {}, 0, {"bank", "bank.midnam", "bank.pcg"}},
     {"an old file is replaced", {{"bank.pcg", kBank}, {"bank.midnam", "old"}}, {"bank"},
