@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "convert/convert_bank.h"
 #include "cubase/drum_map.h"
 #include "cubase/patch_script_reader.h"
 #include "support/random_bank.h"
@@ -164,11 +165,11 @@ TEST(PatchScriptReader, RefusesWhatTheScriptFormDoesNotAllow) {
 
 // What the names of every file of a bank end with, for any stem: the
 // script, the drum maps and pitch lists (with the GM kits), and the files
-// of the other formats: the .ins file, the MIDI Name Document, REAPER's
-// bank file and kit maps.
+// of the other formats: the .ins files, the MIDI Name Document, REAPER's
+// bank files and kit maps.
 std::vector<std::string> fileEndings() {
-    std::vector<std::string> endings = {".ins", ".midnam", ".reabank", " Kit A1.txt",
-                                        " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
+    std::vector<std::string> endings = {".ins", " Combi.ins", ".midnam", ".reabank", " Combi.reabank",
+                                        " Kit A1.txt", " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
     endings.push_back(patchScriptFileName(""));
     for (const DrumMapFile& file : drumMapFiles(drumKitLists(BankImage{}, true, true), ""))
         endings.push_back(file.name);
@@ -184,16 +185,25 @@ std::string lowerCase(std::string text) {
 
 TEST(PatchScript, NoFileOfOneStemCanBeTheFileOfAnother) {
     // Stem s + ending e equals stem t + ending f only if one ending ends the
-    // other; systems that ignore case compare them in one case.
+    // other; systems that ignore case compare them in one case. Where f ends
+    // e, t is s and what e adds in front of f ("live" + " Combi"), and a
+    // conversion of t is refused.
     const std::vector<std::string> endings = fileEndings();
-    ASSERT_EQ(endings.size(), 7u + 1u + 12u + 12u);
+    ASSERT_EQ(endings.size(), 9u + 1u + 12u + 12u);
+    std::size_t refused = 0;
     for (std::size_t i = 0; i < endings.size(); ++i) {
         for (std::size_t j = 0; j < endings.size(); ++j) {
-            if (i == j) continue;
-            EXPECT_FALSE(lowerCase(endings[i]).ends_with(lowerCase(endings[j])))
-                << endings[j] << " ends " << endings[i];
+            if (i == j || !lowerCase(endings[i]).ends_with(lowerCase(endings[j]))) continue;
+            const std::string t = "live" + endings[i].substr(0, endings[i].size() - endings[j].size());
+            EXPECT_TRUE(fileOfAnotherStem(t, OutputFormats::all())) << endings[j] << " ends " << endings[i];
+            EXPECT_TRUE(fileOfAnotherStem(lowerCase(t), OutputFormats::all())) << lowerCase(t);
+            ++refused;
         }
     }
+    EXPECT_EQ(refused, 2u);  // " Combi.ins" and " Combi.reabank"
+    EXPECT_FALSE(fileOfAnotherStem("live", OutputFormats::all()));
+    EXPECT_FALSE(fileOfAnotherStem("live Combi", {.midnam = true, .cubase = true, .studioone = true}));
+    EXPECT_FALSE(fileOfAnotherStem(" Combi", OutputFormats::all()));  // " Combi.ins" is no other stem's
     EXPECT_EQ(patchScriptFileName("x3demo"), "x3demo Cubase.txt");
 }
 
