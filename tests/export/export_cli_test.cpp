@@ -509,7 +509,7 @@ TEST(ExportEnds, NamesThatTheFileSystemTakesForOneAreOneFile) {
 TEST(ExportEnds, ADriveRelativePathNamesTheBankWithoutItsDrive) {
     ScratchDirectory dir;
     dir.write("x3demo.pcg", kBank);
-    const std::string drive = dir.path().root_name().string();  // "Z:", the drive the test runs on
+    const std::string drive = std::filesystem::path(dir.path()).root_name().string();  // the test's drive, "C:"
     ASSERT_EQ(drive.size(), 2u);
     const ProgramResult beside = exportBanks(dir, {"-f", "midnam,ins", drive + "x3demo"});
     EXPECT_EQ(beside.errors, "");
