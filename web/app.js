@@ -8,10 +8,14 @@
 'use strict';
 
 (() => {
-  const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4 };
+  const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4, cutShort: 5 };
 
   // A dump is read whole, up to the size the converter tells.
   let largestDump = 0;
+  // The length of a whole bank file, which a bank file cut short is told against.
+  let bankFileLength = 0;
+  // What a conversion's source held, as the converter tells it.
+  const Part = { programs: 1, combinations: 2, kits: 4 };
   const KeyState = { noEntry: 0, sound: 1, noAssign: 2 };
   const kitLabels = ['A1', 'A2', 'B1', 'B2'];
   const pitchNames = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
@@ -92,13 +96,14 @@
     NotReadableError: 'the computer did not let the browser read it, or it changed after it was chosen.',
   };
 
-  async function openBank(entry, isFolder, alone) {
+  async function openBank(entry, isFolder, batch) {
     const { file } = entry;
     const section = bankSection(file.name);
     banks.append(section);
+    const told = (converted, message) => tell(batch, section, converted, message);
     if (isFolder) {
       showProblem(section, [el('p', {}, 'This is a folder. Choose or drop the bank files in it.')]);
-      announce(`${file.name}: a folder, not a bank file.`);
+      told(false, `${file.name}: a folder, not a bank file.`);
       return;
     }
     const pending = el('p', {}, 'Converting\u2026');
@@ -106,7 +111,7 @@
     const stem = stemOf(file.name);
     const dateText = localDateText();
     const zipPlace = { folder: zipFolder(stem), ...tavrinZip.dosTime(new Date()) };
-    const request = { kind: 'convert', stem, dateText, withView: alone, zip: zipPlace, size: file.size };
+    const request = { kind: 'convert', stem, dateText, withView: batch.total === 1, zip: zipPlace, size: file.size };
     // A dump, told by its first bytes, is converted from the whole file.
     const result = await inTurn(ask({ ...request, bank: bankPart(file) }).then((first) => {
       if (!first.wantsWhole) return first;
@@ -117,20 +122,28 @@
     if (result.problem !== Problem.none || result.failure) zip.folders.delete(zipPlace.folder.toLowerCase());
     if (result.failure) {
       showProblem(section, [el('p', {}, `Something went wrong: ${result.failure}`)]);
-      announce(`${file.name}: something went wrong.`);
+      told(false, `${file.name}: something went wrong.`);
     } else if (result.problem === Problem.unreadable) {
       showProblem(section, [
         el('p', {}, `The browser could not read this file: ${unreadableReasons[result.errorName] ||
           'it gave no reason.'} Choose or drop it again to retry.`),
         el('p', {}, `(The browser's report: ${result.errorName}.)`),
       ]);
-      announce(`${file.name}: could not be read.`);
+      told(false, `${file.name}: could not be read.`);
     } else if (result.problem === Problem.empty) {
       showProblem(section, [el('p', {}, 'This file is empty (0 bytes): there is no bank in it.')]);
-      announce(`${file.name}: the file is empty.`);
+      told(false, `${file.name}: the file is empty.`);
     } else if (result.problem === Problem.wrongKind) {
-      showProblem(section, wrongKindMessage(result.fileKind, file.size));
-      announce(`${file.name}: not a Korg X3 bank file.`);
+      const dumpName = /\.(syx|mid|exl)$/i.test(file.name);
+      showProblem(section, wrongKindMessage(result.fileKind, file.size, dumpName));
+      told(false, `${file.name}: ${dumpName ? 'neither a Korg X3 bank file nor a SysEx dump' : 'not a Korg X3 bank file'}.`);
+    } else if (result.problem === Problem.cutShort) {
+      showProblem(section, [
+        el('p', {}, `This bank file is cut short: it ends at byte ${grouped(file.size)}; an X3 bank file ` +
+          `holds ${grouped(bankFileLength)} bytes.`),
+        el('p', {}, 'Copy it again from the disk the X3 saved it to, or save the bank anew.'),
+      ]);
+      told(false, `${file.name}: the bank file is cut short.`);
     } else if (result.problem === Problem.badDump) {
       showProblem(section, [
         el('p', {}, result.tooLarge
@@ -138,15 +151,41 @@
           : `This SysEx dump cannot be read: ${result.dumpProblem}.`),
         el('p', {}, 'Send the X3\u2019s all-program, all-combination and drum kit dumps again, and save them anew.'),
       ]);
-      announce(`${file.name}: the dump cannot be read.`);
+      told(false, `${file.name}: the dump cannot be read.`);
     } else {
       if (result.notices.length > 0) {
         section.append(el('ul', { class: 'notices' }, ...result.notices.map((notice) => el('li', {}, notice))));
       }
       showBank(section, { ...result, stem, dateText });
       addToZip(result);
-      announce(`${file.name}: converted; ${result.files.length} files are ready to download.`);
+      told(true, `${file.name}: converted; ${result.files.length} files are ready to download.`);
     }
+  }
+
+  // A number as the messages write it: "69,416".
+  function grouped(n) { return n.toLocaleString('en-US'); }
+
+  // The status line: a file opened alone says what became of it; of
+  // several opened at once, the line counts, once every one is done, what
+  // converted and what did not, with a link to each file that did not.
+  function tell(batch, section, converted, message) {
+    if (converted) batch.converted++;
+    else batch.failed.push({ name: section.querySelector('h2').textContent, id: section.id });
+    if (batch.total === 1) {
+      announce(message);
+      return;
+    }
+    const { total, failed } = batch;
+    if (batch.converted + failed.length < total) return;
+    // In the order the files were opened, as their sections stand.
+    failed.sort((a, b) => Number(a.id.slice('bank-'.length)) - Number(b.id.slice('bank-'.length)));
+    const counted = `${batch.converted} of ${total} files converted`;
+    if (failed.length === 0) {
+      announce(`${counted}.`);
+      return;
+    }
+    const links = failed.flatMap(({ name, id }, i) => [i === 0 ? '' : ', ', el('a', { href: `#${id}` }, name)]);
+    status.replaceChildren(`${counted}; ${failed.length} could not be read: see below (`, ...links, ').');
   }
 
   // Gives the page back to the browser for a moment, to draw and answer.
@@ -159,7 +198,7 @@
   // file costs the page's thread a moment (the browser looks the file up),
   // so the banks are handed over a few at a time, between other tasks.
   function openAll(entries) {
-    const alone = entries.length === 1;
+    const batch = { total: entries.length, converted: 0, failed: [] };
     converting += entries.length;
     if (entries.length > 0) zipPending();
     handing = handing.then(async () => {
@@ -170,7 +209,7 @@
           await nextTask();
           since = performance.now();
         }
-        openBank(entry, folders[i], alone).catch((error) => {
+        openBank(entry, folders[i], batch).catch((error) => {
           announce(`Something went wrong: ${error.message}`);
         }).finally(() => {
           if (--converting === 0) offerZip();
@@ -189,8 +228,9 @@
   const zip = { pieces: [], entries: [], folders: new Set(), url: null };
 
   function zipFolder(stem) {
-    let folder = `${stem}/`;
-    for (let n = 2; zip.folders.has(folder.toLowerCase()); n++) folder = `${stem} (${n})/`;
+    const name = tavrinZip.safeName(stem);
+    let folder = `${name}/`;
+    for (let n = 2; zip.folders.has(folder.toLowerCase()); n++) folder = `${name} (${n})/`;
     zip.folders.add(folder.toLowerCase());
     return folder;
   }
@@ -253,7 +293,7 @@
 
   // The five bytes as the converter's "File type:" line gives them, with
   // blanks, control bytes and bytes above 127 made visible, and in hex.
-  function wrongKindMessage(fileKind, fileSize) {
+  function wrongKindMessage(fileKind, fileSize, dumpName) {
     const shown = fileKind.map((b) => {
       if (b < 32) return String.fromCharCode(0x2400 + b);
       if (b === 32) return '\u2420';
@@ -261,9 +301,15 @@
       if (b > 127) return `\u27e8${hex(b)}\u27e9`;
       return String.fromCharCode(b);
     }).join('');
+    // A file named as a dump may have been meant as one.
+    const kind = dumpName
+      ? el('p', {}, 'This is neither a Korg X3 bank file nor a SysEx dump: a bank file begins with ',
+        el('code', {}, 'KORG5'), ', a dump with byte ', el('code', {}, 'F0'), ' (in a MIDI file, ',
+        el('code', {}, 'MThd'), '), and this one begins with neither.')
+      : el('p', {}, 'This is not a Korg X3 bank file: a bank file begins with ',
+        el('code', {}, 'KORG5'), ', and this one does not.');
     const parts = [
-      el('p', {}, 'This is not a Korg X3 bank file: a bank file begins with ',
-        el('code', {}, 'KORG5'), ', and this one does not.'),
+      kind,
       el('p', {}, el('code', { class: 'file-type' }, `File type: ${shown}`),
         ` (bytes ${fileKind.map(hex).join(' ')})`),
     ];
@@ -280,15 +326,20 @@
   // below them the bank's tables and kits, drawn only while it is open.
   function showBank(section, result) {
     const [, doubles, drums] = result.modes;
-    const contents = el('details', { class: 'bank-view' },
-      el('summary', {}, 'Programs, combinations and drum kits'));
+    const held = (part) => (result.parts & part) !== 0;
+    const contents = el('details', { class: 'bank-view' }, el('summary', {}, viewTitle(result.parts)));
+    const summary = [];
+    if (held(Part.programs)) summary.push(el('p', {}, `200 programs: ${doubles} in double mode, ${drums} in drum mode.`));
+    const lacked = [['programs', Part.programs], ['combinations', Part.combinations], ['drum kits', Part.kits]]
+      .filter(([, part]) => !held(part)).map(([name]) => `no ${name}`);
+    if (lacked.length > 0) summary.push(el('p', {}, `The dump held ${lacked.join(' and ')}.`));
     section.append(
-      el('p', {}, `200 programs: ${doubles} in double mode, ${drums} in drum mode.`),
+      ...summary,
       el('h3', {}, 'Files for your sequencer'),
       downloadList(result.files),
       contents);
     let wanted = 0;
-    const draw = (view) => contents.append(el('div', { class: 'view' }, ...bankView(section.id, view)));
+    const draw = (view) => contents.append(el('div', { class: 'view' }, ...bankView(section.id, view, result.parts)));
     contents.addEventListener('toggle', async () => {
       const drawn = contents.querySelector('.view');
       if (!contents.open) {
@@ -307,19 +358,30 @@
     }
   }
 
-  function bankView(id, view) {
-    return [
-      el('h3', {}, 'Drum kits'),
-      kitsView(id, view),
-      el('h3', {}, 'Programs'),
-      el('div', { class: 'program-banks' },
-        programTable(id, 'Bank A', view.programs.slice(0, 100)),
-        programTable(id, 'Bank B', view.programs.slice(100), 100)),
-      el('h3', {}, 'Combinations'),
-      el('div', { class: 'program-banks' },
-        combinationTable('Combi A', view.combinations.slice(0, 100)),
-        combinationTable('Combi B', view.combinations.slice(100), 100)),
-    ];
+  // What opening a bank shows: what its source held, and only that.
+  function viewTitle(parts) {
+    const names = [[Part.programs, 'programs'], [Part.combinations, 'combinations'], [Part.kits, 'drum kits']]
+      .filter(([part]) => (parts & part) !== 0).map(([, name]) => name);
+    const text = names.length < 3 ? names.join(' and ') : `${names[0]}, ${names[1]} and ${names[2]}`;
+    return text.charAt(0).toUpperCase() + text.slice(1);
+  }
+
+  function bankView(id, view, parts) {
+    const shown = [];
+    if (parts & Part.kits) shown.push(el('h3', {}, 'Drum kits'), kitsView(id, view, (parts & Part.programs) !== 0));
+    if (parts & Part.programs) {
+      shown.push(el('h3', {}, 'Programs'),
+        el('div', { class: 'program-banks' },
+          programTable(id, 'Bank A', view.programs.slice(0, 100), 0, (parts & Part.kits) !== 0),
+          programTable(id, 'Bank B', view.programs.slice(100), 100, (parts & Part.kits) !== 0)));
+    }
+    if (parts & Part.combinations) {
+      shown.push(el('h3', {}, 'Combinations'),
+        el('div', { class: 'program-banks' },
+          combinationTable('Combi A', view.combinations.slice(0, 100)),
+          combinationTable('Combi B', view.combinations.slice(100), 100)));
+    }
+    return shown;
   }
 
   // What a file is for, by the end of its name; a kind the page does not
@@ -363,16 +425,17 @@
     }
   }
 
-  function kitCell(id, program) {
+  // A drum program's kit, a link to its keyboard where the bank's source held the kit.
+  function kitCell(id, program, withKits) {
     if (program.mode !== 2) return el('td');
     if (!program.kitName) return el('td', {}, `none (kit byte ${program.kitByte})`);
-    if (program.kitByte < kitLabels.length) {
+    if (program.kitByte < kitLabels.length && withKits) {
       return el('td', {}, el('a', { href: `#${id}-kit-${kitLabels[program.kitByte]}` }, program.kitName));
     }
     return el('td', {}, program.kitName);
   }
 
-  function programTable(id, caption, programs, first = 0) {
+  function programTable(id, caption, programs, first, withKits) {
     return el('table', { class: 'programs' },
       el('caption', {}, caption),
       el('thead', {}, el('tr', {},
@@ -384,7 +447,7 @@
         el('th', { scope: 'row' }, label(first + i)),
         el('td', { class: 'name' }, program.name),
         el('td', {}, modeText(program.mode)),
-        kitCell(id, program)))));
+        kitCell(id, program, withKits)))));
   }
 
   function combinationTable(caption, names, first = 0) {
@@ -401,10 +464,11 @@
   function pitch(key) { return pitchNames[key % 12] + (Math.floor(key / 12) - 1); }
   function isBlack(key) { return pitchNames[key % 12].endsWith('#'); }
 
-  function kitsView(id, view) {
-    const labelled = view.programs.map((p, n) => ({ ...p, label: label(n) }));
-    const players = (kitByte) => labelled
-      .filter((p) => p.mode === 2 && p.kitByte === kitByte).map((p) => p.label);
+  // The kits; with the programs, which drum programs play each.
+  function kitsView(id, view, withPrograms) {
+    const labelled = withPrograms ? view.programs.map((p, n) => ({ ...p, label: label(n) })) : [];
+    const players = (kitByte) => (withPrograms ? labelled
+      .filter((p) => p.mode === 2 && p.kitByte === kitByte).map((p) => p.label) : null);
     const kits = el('div', { class: 'kits' }, ...view.kits.map((keys, k) =>
       keyboard(`${id}-kit-${kitLabels[k]}`, `Kit ${kitLabels[k]}`, keys, players(k))));
 
@@ -431,8 +495,10 @@
     const assigned = keys.map((k, key) => (k.state !== KeyState.noEntry ? key : -1)).filter((key) => key >= 0);
     const drawn = withSound.length > 0 ? withSound : assigned;
     const section = el('section', { class: 'kit', id, 'aria-labelledby': `${id}-heading` },
-      el('h4', { id: `${id}-heading` }, title),
-      el('p', {}, players.length > 0 ? `Played by ${players.join(', ')}.` : 'No drum program plays it.'));
+      el('h4', { id: `${id}-heading` }, title));
+    if (players) {
+      section.append(el('p', {}, players.length > 0 ? `Played by ${players.join(', ')}.` : 'No drum program plays it.'));
+    }
     if (drawn.length === 0) {
       section.append(el('p', {}, 'No key of this kit has a sound.'));
       return section;
@@ -529,6 +595,7 @@
     if (++readyCount < converters.length) return;
     bankExtent = answer.bankExtent;
     largestDump = answer.largestDump;
+    bankFileLength = answer.bankFileLength;
     ask({ kind: 'romdefs', zip: { folder: '', ...tavrinZip.dosTime(new Date()) } }).then((companion) => {
       romdefs = companion.files[0];
       addToZip(companion);

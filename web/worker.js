@@ -8,7 +8,7 @@
 
 importScripts('tavrin.js', 'zip.js');
 
-const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4 };
+const Problem = { none: 0, empty: 1, wrongKind: 2, badDump: 3, unreadable: 4, cutShort: 5 };
 const KeyState = { noEntry: 0 };
 const kits = 4;
 const utf8 = new TextEncoder();
@@ -43,15 +43,17 @@ function withBytes(parts, use) {
 
 // Files ({ name, bytes }) as the page offers them: each a Blob and its
 // URL, and together the piece of the .zip that holds them, each file's
-// local header and bytes, every name under folder. The URLs are made here,
-// where making them costs the page nothing; they last as long as this
-// worker, which the page keeps as long as it is open.
-function offer(files, { folder, time, date }) {
+// local header and bytes, every name under folder, its bank's stem made
+// safe in it. The URLs are made here, where making them costs the page
+// nothing; they last as long as this worker, which the page keeps as long
+// as it is open.
+function offer(files, { folder, time, date }, stem = '') {
   const offered = { files: [], entries: [], piece: null };
   const parts = [];
   for (const { name, bytes } of files) {
     const blob = new Blob([bytes], { type: 'application/octet-stream' });
-    const entry = { name: folder + name, crc: tavrinZip.crc32(bytes), size: bytes.length, time, date };
+    const entryName = folder + (stem ? tavrinZip.fileEntryName(name, stem) : name);
+    const entry = { name: entryName, crc: tavrinZip.crc32(bytes), size: bytes.length, time, date };
     offered.files.push({ name, size: bytes.length, url: URL.createObjectURL(blob) });
     offered.entries.push(entry);
     parts.push(tavrinZip.localHeader(entry), blob);
@@ -115,7 +117,8 @@ function convert({ id, stem, dateText, withView, zip, size }, { bytes, error }) 
   for (let i = 0; i < tavrin._tavrin_file_count(); i++) {
     files.push({ name: resultText(tavrin._tavrin_file_name(i)), bytes: resultBytes(tavrin._tavrin_file_bytes(i)) });
   }
-  Object.assign(answer, offer(files, zip));
+  Object.assign(answer, offer(files, zip, stem));
+  answer.parts = tavrin._tavrin_parts();
   answer.modes = [0, 0, 0];
   for (let p = 0; p < 200; p++) {
     const mode = tavrin._tavrin_program_mode(p);
@@ -147,7 +150,7 @@ function read(bank) {
 createTavrin().then((module) => {
   tavrin = module;
   postMessage({ ready: true, bankExtent: tavrin._tavrin_bank_extent(),
-    largestDump: tavrin._tavrin_largest_dump() });
+    largestDump: tavrin._tavrin_largest_dump(), bankFileLength: tavrin._tavrin_bank_file_length() });
 }, (error) => {
   postMessage({ ready: false, message: String(error.message || error) });
 });

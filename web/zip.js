@@ -71,6 +71,26 @@ const tavrinZip = (() => {
     return bytes;
   }
 
+  // A bank's name as a folder or the front of a file name in the .zip, so
+  // that no extractor writes outside the folder the player chose, on any
+  // system: no "/" or "\", no ":" that names a drive or a stream, no
+  // control character and none of the others Windows refuses in a name,
+  // each written as "_"; leading and trailing dots and blanks (which make
+  // "." and "..", hidden files, or names Windows cuts short) as "_" too,
+  // and a name Windows keeps for a device ("con", "nul") after a "_".
+  function safeName(name) {
+    const safe = name.replace(/[\u0000-\u001f\u007f/\\:*?"<>|]/g, '_')
+      .replace(/^[. ]+|[. ]+$/g, (run) => '_'.repeat(run.length));
+    if (safe === '') return '_';
+    return /^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\.|$)/i.test(safe) ? `_${safe}` : safe;
+  }
+
+  // The entry name of a bank's file, named by the converter after its stem
+  // ("x3demo Kit A1.txt"): the stem made safe, then the format's ending.
+  function fileEntryName(name, stem) {
+    return name.startsWith(stem) ? safeName(stem) + name.slice(stem.length) : safeName(name);
+  }
+
   // The MS-DOS date and time of a moment, local time, as zip entries carry them.
   function dosTime(moment) {
     const year = Math.min(Math.max(moment.getFullYear(), 1980), 2107);
@@ -80,5 +100,5 @@ const tavrinZip = (() => {
     };
   }
 
-  return { crc32, localHeader, directory, dosTime };
+  return { crc32, localHeader, directory, dosTime, safeName, fileEntryName };
 })();

@@ -38,4 +38,10 @@ private:
 constexpr std::uint64_t kBankExtent =
     bank_layout::kKitByteA00 + bank_layout::programRecord(kPrograms - 1) + 1;
 
+// The length of a whole bank file: it ends with program B99's record.
+constexpr std::uint64_t kBankFileLength = bank_layout::kModeA00 - 10 +
+                                          bank_layout::programRecord(kPrograms - 1) +
+                                          bank_layout::kProgramRecordSize;
+static_assert(kBankFileLength == 69416 && kBankExtent <= kBankFileLength);
+
 }  // namespace tavrin

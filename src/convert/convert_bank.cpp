@@ -25,7 +25,8 @@ namespace {
 // that would break the lines of the .ins file; here any name is taken, so
 // those characters are written as ones the file can hold: "[" and "]",
 // which open and close a section's name, as "(" and ")", the "=" that
-// ends a line's key as "-", and a control character (a line end) as a
+// ends a line's key as "-", the ";" that starts a comment running to the
+// end of the line as ",", and a control character (a line end) as a
 // blank, as in the names of the bank.
 std::string baseNameOf(std::string_view stem) {
     std::string base(stem);
@@ -37,6 +38,8 @@ std::string baseNameOf(std::string_view stem) {
             c = ')';
         } else if (c == '=') {
             c = '-';
+        } else if (c == ';') {
+            c = ',';
         } else if (byte < 0x20 || byte == 0x7F) {
             c = ' ';
         } else {
@@ -111,6 +114,11 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
             conversion.problem = BankProblem::WrongKind;
             return conversion;
         }
+        // A bank file cut short would read as blank names and empty kits.
+        if (bank.size() < kBankExtent) {
+            conversion.problem = BankProblem::CutShort;
+            return conversion;
+        }
         (void)readBankImage(file, conversion.image);
     }
 
@@ -131,8 +139,8 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
         conversion.files.push_back({name + ".midnam", midnamDocument(image, stem, author, parts)});
     if (formats.reaper) {
         if (parts.programs) {
-            conversion.files.push_back({name + ".reabank", reabankFile(image, stem, author)});
-            conversion.drumKitNotes = drumKitNotes(image, stem);
+            conversion.files.push_back({name + ".reabank", reabankFile(image, stem, author, parts)});
+            conversion.drumKitNotes = drumKitNotes(image, stem, parts);
         }
         if (parts.combinations) {
             conversion.files.push_back(
@@ -160,6 +168,16 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
             conversion.files.push_back({std::move(list.name), std::move(list.bytes)});
     }
     return conversion;
+}
+
+std::optional<std::string> fileOfAnotherStem(std::string_view stem, const OutputFormats& formats) {
+    // Of the files a stem gives, only the combinations' end as another
+    // stem's file of another kind can: "<stem> Combi" and the ending.
+    constexpr std::string_view kCombi = " Combi";
+    if (!formats.ins && !formats.reaper) return std::nullopt;
+    if (stem.size() <= kCombi.size() || !sameIgnoringCase(stem.substr(stem.size() - kCombi.size()), kCombi))
+        return std::nullopt;
+    return std::string(stem) + (formats.ins ? ".ins" : ".reabank");
 }
 
 std::string fileKindText(std::span<const std::uint8_t> bank) {

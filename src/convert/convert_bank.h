@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ enum class BankProblem {
     Empty,      // the file holds no byte
     WrongKind,  // it is no dump and does not begin with "KORG5"
     BadDump,    // a dump that is refused: dumpProblem tells where and why
+    CutShort,   // a bank file that ends before the last place a conversion reads
 };
 
 struct Conversion {
@@ -69,13 +71,22 @@ struct Conversion {
 // dump, the kits' files the drum kit dump.
 // stem: the bank file's name without its ".pcg" as it is on disk; the .ins
 // file's base name is the stem with a to z in upper case, as tavrin forms it
-// in the bank's own directory, with "[", "]", "=" and control characters,
-// which tavrin refuses in a name, written as "(", ")", "-" and blanks.
+// in the bank's own directory, with "[", "]", "=", ";" and control
+// characters, which tavrin refuses in a name, written as "(", ")", "-", ","
+// and blanks.
 // dateText: the .ins header's date, "MM-DD-YYYY".
-// Only the places of a bank file that a conversion reads need be present:
-// bytes past the end of bank read as 0; a dump is read whole.
+// Only the places of a bank file that a conversion reads need be present
+// (kBankExtent bytes; a shorter bank file is refused as cut short); a dump
+// is read whole.
 Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem,
                        const OutputFormats& formats, std::string_view dateText);
+
+// The name of a file that a stem's conversion in formats would write and
+// that is another stem's file of another kind: "live Combi.ins", the .ins
+// file of a bank named "live Combi", is the combinations' .ins file of a
+// bank named "live". Letters compare in either case, as file systems that
+// fold case compare them. None for a stem whose files no other stem forms.
+std::optional<std::string> fileOfAnotherStem(std::string_view stem, const OutputFormats& formats);
 
 // The first five bytes of a bank (fewer when it is shorter), for telling
 // what a file of the wrong kind begins with: printable ASCII as it is, the

@@ -8,7 +8,8 @@
 #include "sequencer/sequencer_names.h"
 
 // Cubase's drum maps (".drm") for the kits a bank plays, which name the
-// keys in the Drum Editor: Cubase's patch name scripts give programs only.
+// keys in the Drum Editor; the patch name script names them too, after
+// each drum program.
 namespace tavrin {
 
 struct DrumMapFile {

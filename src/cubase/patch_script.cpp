@@ -21,14 +21,26 @@ private:
     std::string text_;
 };
 
+// The names of a drum program's keys, one line each after its own: "[k 36]Kick".
+void writeKeys(Script& out, const SequencerProgram& program, const std::vector<NoteNameList>& lists) {
+    if (program.noteList.empty()) return;
+    for (const NoteNameList& list : lists) {
+        if (list.name != program.noteList) continue;
+        for (const NoteName& note : list.notes) out.command("[k " + std::to_string(note.key) + "]", note.name);
+        return;
+    }
+}
+
 // A group of the root level, which the program menu opens as a submenu,
 // and its programs one level below it: "[p2, program change, MSB, LSB]".
-void writeBank(Script& out, const SequencerBank& bank) {
+void writeBank(Script& out, const SequencerBank& bank, const std::vector<NoteNameList>& lists) {
     out.command("[g1]", bank.name);
     const std::string select =
         ", " + std::to_string(bank.msb) + ", " + std::to_string(bank.lsb) + "]";
-    for (const SequencerProgram& program : bank.programs)
+    for (const SequencerProgram& program : bank.programs) {
         out.command("[p2, " + std::to_string(program.programChange) + select, program.entry);
+        writeKeys(out, program, lists);
+    }
 }
 
 }  // namespace
@@ -49,10 +61,10 @@ std::string patchNameScript(const BankImage& image, std::string_view stem,
     out.command("[comment]", "Korg X3 bank " + fileNameText(stem) + ", made by Tavrin " +
                                  std::string(version));
     out.command("[comment]", "In banks A and B, * marks a double mode program, @ a drum mode "
-                             "program; their keys are named by the drum maps");
+                             "program; each drum program is followed by the names of its kit's keys");
     if (!names.combinationBanks.empty()) {
-        out.command("[comment]", "Combi A and Combi B select combinations once the X3 is in "
-                                 "Combination mode");
+        out.command("[comment]", "The mode " + device + " Combinations selects combinations, on a "
+                                 "channel of an X3 in Combination mode");
     }
     out.command("[creators first name]", "Tavrin");
     out.command("[creators last name]", "developers");
@@ -66,12 +78,16 @@ std::string patchNameScript(const BankImage& image, std::string_view stem,
 
     out.command("[define patchnames]");
     out.command("[mode]", device);
-    for (const SequencerBank& bank : names.banks) writeBank(out, bank);
+    for (const SequencerBank& bank : names.banks) writeBank(out, bank, names.noteLists);
     // A script's program sends bank select and program change alone, and
     // the mode change message that enters Combination mode is a system
-    // exclusive message: the combinations are groups of their own, for a
-    // workstation already in that mode.
-    for (const SequencerBank& bank : names.combinationBanks) writeBank(out, bank);
+    // exclusive message: the combinations are a mode of their own, which
+    // the player gives a channel of an X3 already in that mode, so that no
+    // combination's program change shows a program's name.
+    if (!names.combinationBanks.empty()) {
+        out.command("[mode]", device + " Combinations");
+        for (const SequencerBank& bank : names.combinationBanks) writeBank(out, bank, {});
+    }
     out.command("[end]");
     return out.take();
 }

@@ -408,8 +408,24 @@ void ExportRun::convertAndWrite(Entry& entry) {
         return;
     }
     if (conversion.problem == BankProblem::WrongKind) {
-        entry.problem = problem(entry.bankPath, "not a Korg X3 bank file (it begins with " +
-                                                    fileKindText(entry.bytes) + ")");
+        // A file named as a dump may have been meant as one.
+        const bool dumpName = !endsWith(entry.bankPath, kBankFile) && bankExtensionLength(entry.bankPath) != 0;
+        const std::string kind = dumpName ? "byte 0: neither a Korg X3 bank file nor a SysEx dump"
+                                          : "not a Korg X3 bank file";
+        entry.problem = problem(entry.bankPath, kind + " (it begins with " + fileKindText(entry.bytes) + ")");
+        return;
+    }
+    if (conversion.problem == BankProblem::CutShort) {
+        entry.problem = problem(entry.bankPath, "the bank file ends at byte " + groupedNumber(entry.bytes.size()) +
+                                                    "; an X3 bank file holds " +
+                                                    groupedNumber(kBankFileLength) + " bytes");
+        return;
+    }
+    if (const std::optional<std::string> other = fileOfAnotherStem(entry.stem, options_.formats)) {
+        const std::string owner = entry.stem.substr(0, entry.stem.rfind(' '));
+        entry.problem = problem(entry.bankPath, "not converted: " + *other +
+                                                    " is the name of the combinations' file of a bank named " +
+                                                    owner + "; rename the bank file");
         return;
     }
     entry.bytes = {};  // read: memory for the next bank
@@ -479,7 +495,7 @@ void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
     }
 
     // The stem: the file's name as it is on disk, without its ending.
-    const std::string_view onDisk = pathComponents(bankPath).back();
+    const std::string_view onDisk = fileNameOf(bankPath, files_.hasDriveDesignators());
     std::string_view stem = onDisk;
     stem.remove_suffix(bankExtensionLength(onDisk));
     entry.stem = std::string(stem);

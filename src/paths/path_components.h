@@ -47,6 +47,17 @@ inline std::string joinedPath(std::string_view directory, std::string_view name,
     return path;
 }
 
+// The name of the file a path names: what follows its last separator, and
+// where the system has drives, what follows the drive of a path relative
+// to that drive's current directory ("C:bank.pcg" is bank.pcg on drive C).
+constexpr std::string_view fileNameOf(std::string_view path, bool driveDesignators) {
+    std::size_t start = driveDesignatorLength(path, driveDesignators);
+    for (std::size_t i = start; i < path.size(); ++i) {
+        if (isPathSeparator(path[i])) start = i + 1;
+    }
+    return path.substr(start);
+}
+
 // The components between separators, empty ones included: "/a//b" gives
 // "", "a", "", "b".
 inline std::vector<std::string_view> pathComponents(std::string_view path) {

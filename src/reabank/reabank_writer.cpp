@@ -7,9 +7,10 @@
 namespace tavrin {
 namespace {
 
-std::string kitNote(std::uint8_t kitByte, std::string_view stemText) {
+std::string kitNote(std::uint8_t kitByte, std::string_view stemText, const BankParts& parts) {
     if (kitByte < kKits) {
         const std::string label(kKitLabels[kitByte]);
+        if (!parts.kits) return "kit " + label + ", which the dump did not hold: no note name map";
         return "kit " + label + ": " + std::string(stemText) + " Kit " + label + ".txt";
     }
     if (kitByte < kFirstRomKitByte) {
@@ -38,22 +39,24 @@ void appendBank(std::string& text, const SequencerBank& bank,
 
 }  // namespace
 
-std::vector<std::string> drumKitNotes(const BankImage& image, std::string_view stemText) {
+std::vector<std::string> drumKitNotes(const BankImage& image, std::string_view stemText,
+                                      const BankParts& parts) {
     std::vector<std::string> notes;
     for (std::size_t p = 0; p < kPrograms; ++p) {
         if (image.programMode[p] != kDrumMode) continue;
         const char bank = p < kProgramsPerBank ? 'A' : 'B';
         const std::size_t n = p % kProgramsPerBank;
         const char number[] = {bank, static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-        notes.push_back(std::string(number, 3) + " plays " + kitNote(image.programKit[p], stemText));
+        notes.push_back(std::string(number, 3) + " plays " + kitNote(image.programKit[p], stemText, parts));
     }
     return notes;
 }
 
-std::string reabankFile(const BankImage& image, std::string_view stem, std::string_view author) {
+std::string reabankFile(const BankImage& image, std::string_view stem, std::string_view author,
+                        const BankParts& parts) {
     const SequencerNames names = sequencerNames(image);
     const std::string stemText = fileNameText(stem);
-    const std::vector<std::string> notes = drumKitNotes(image, stemText);
+    const std::vector<std::string> notes = drumKitNotes(image, stemText, parts);
     // Lines that begin with "//" are comments.
     std::string text = "// Korg X3 bank " + stemText + ", for ReaControlMIDI; made by " +
                        std::string(author) + "\n";

@@ -61,8 +61,8 @@ EMSCRIPTEN_KEEPALIVE int tavrin_is_dump(const std::uint8_t* bytes, std::size_t s
 
 // Converts a bank file or dump into every format: 0 when it gave files, 1
 // when it is empty, 2 when it is no dump and does not begin with "KORG5",
-// 3 for a dump that is refused (tavrin_dump_problem tells why). dateText is
-// "MM-DD-YYYY".
+// 3 for a dump that is refused (tavrin_dump_problem tells why), 5 for a
+// bank file cut short. dateText is "MM-DD-YYYY".
 EMSCRIPTEN_KEEPALIVE int tavrin_convert(const std::uint8_t* bank, std::size_t bankSize,
                                         const char* stem, std::size_t stemSize,
                                         const char* dateText, std::size_t dateSize) {
@@ -75,9 +75,20 @@ EMSCRIPTEN_KEEPALIVE int tavrin_convert(const std::uint8_t* bank, std::size_t ba
     case BankProblem::Empty: return 1;
     case BankProblem::WrongKind: return 2;
     case BankProblem::BadDump: return 3;
+    case BankProblem::CutShort: return 5;
     }
     for (std::size_t k = 0; k < kKits; ++k) keyMaps[k] = buildKeyMap(conversion.image.kit[k]);
     return 0;
+}
+
+// The length of a whole bank file.
+EMSCRIPTEN_KEEPALIVE double tavrin_bank_file_length() { return static_cast<double>(kBankFileLength); }
+
+// What the last bank's source held: 1 for the programs, 2 for the
+// combinations, 4 for the drum kits, added together.
+EMSCRIPTEN_KEEPALIVE int tavrin_parts() {
+    const BankParts& parts = conversion.parts;
+    return (parts.programs ? 1 : 0) + (parts.combinations ? 2 : 0) + (parts.kits ? 4 : 0);
 }
 
 // Byte i (0 to 4) of the file kind that the last bank began with.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "convert/convert_bank.h"
 #include "ins/combination_ins.h"
 #include "support/cli_runs.h"
 #include "support/file_bytes.h"
@@ -94,6 +95,45 @@ std::string copyForTse3(const ScratchDirectory& dir, const std::string& name) {
     return dir / copy;
 }
 
+// That TSE3 sees in the file at path the instrument, names, drum programs
+// and key maps expected.
+void expectSeen(const std::string& path, const Expected& expected) {
+    ASSERT_EQ(expected.patchNames.size(), 200u);
+    ASSERT_EQ(expected.kits.size(), 4u);
+    TSE3::Ins::CakewalkInstrumentFile file(path);
+    const std::list<std::string>& titles = file.instruments();
+    ASSERT_NE(std::find(titles.begin(), titles.end(), expected.instrument), titles.end());
+    const std::unique_ptr<TSE3::Ins::Instrument> instrument(file.instrument(expected.instrument));
+    ASSERT_NE(instrument, nullptr);
+
+    for (int b = 0; b < 2; ++b) {
+        const TSE3::Ins::PatchData* patches = instrument->patchForBank(b);
+        ASSERT_NE(patches, nullptr) << "bank " << b;
+        for (int n = 0; n < 100; ++n)
+            EXPECT_EQ(patches->name(n), expected.patchNames.at({b, n})) << "bank " << b << " program " << n;
+    }
+
+    for (int b = 0; b < 2; ++b) {
+        for (int n = 0; n < 100; ++n) {
+            const TSE3::Ins::Voice voice(b, n);
+            EXPECT_EQ(instrument->isDrum(voice), expected.drums.count({b, n}) == 1)
+                << "program " << b << "," << n;
+            const auto kit = expected.kitOfProgram.find({b, n});
+            if (kit == expected.kitOfProgram.end()) continue;
+            const TSE3::Ins::NoteData* notes = instrument->keyForVoice(voice);
+            ASSERT_NE(notes, nullptr) << "program " << b << "," << n;
+            const std::map<int, std::string>& keys = expected.kits.at(kit->second);
+            for (int key = 0; key < 128; ++key) {
+                const auto named = keys.find(key);
+                EXPECT_EQ(notes->name(key), named == keys.end() ? "" : named->second)
+                    << "program " << b << "," << n << " key " << key;
+            }
+        }
+    }
+    // The drum programs of the bank and the ROM drum bank as a whole.
+    EXPECT_EQ(instrument->numDrums(), expected.drums.size() + 1);
+}
+
 TEST(Tse3, SequencerSeesTheBank) {
     for (const FixtureBank& fixture : testing::fixtureBanks()) {
         SCOPED_TRACE(fixture.name);
@@ -104,43 +144,29 @@ TEST(Tse3, SequencerSeesTheBank) {
         std::string baseName = fixture.name;
         std::transform(baseName.begin(), baseName.end(), baseName.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        const Expected expected = expectedFrom(goldenFile(fixture.name), baseName);
-        ASSERT_EQ(expected.patchNames.size(), 200u);
-        ASSERT_EQ(expected.kits.size(), 4u);
-
-        TSE3::Ins::CakewalkInstrumentFile file(copyForTse3(dir, fixture.name));
-        const std::list<std::string>& titles = file.instruments();
-        ASSERT_NE(std::find(titles.begin(), titles.end(), expected.instrument), titles.end());
-        const std::unique_ptr<TSE3::Ins::Instrument> instrument(file.instrument(expected.instrument));
-        ASSERT_NE(instrument, nullptr);
-
-        for (int b = 0; b < 2; ++b) {
-            const TSE3::Ins::PatchData* patches = instrument->patchForBank(b);
-            ASSERT_NE(patches, nullptr) << "bank " << b;
-            for (int n = 0; n < 100; ++n)
-                EXPECT_EQ(patches->name(n), expected.patchNames.at({b, n})) << "bank " << b << " program " << n;
-        }
-
-        for (int b = 0; b < 2; ++b) {
-            for (int n = 0; n < 100; ++n) {
-                const TSE3::Ins::Voice voice(b, n);
-                EXPECT_EQ(instrument->isDrum(voice), expected.drums.count({b, n}) == 1)
-                    << "program " << b << "," << n;
-                const auto kit = expected.kitOfProgram.find({b, n});
-                if (kit == expected.kitOfProgram.end()) continue;
-                const TSE3::Ins::NoteData* notes = instrument->keyForVoice(voice);
-                ASSERT_NE(notes, nullptr) << "program " << b << "," << n;
-                const std::map<int, std::string>& keys = expected.kits.at(kit->second);
-                for (int key = 0; key < 128; ++key) {
-                    const auto named = keys.find(key);
-                    EXPECT_EQ(notes->name(key), named == keys.end() ? "" : named->second)
-                        << "program " << b << "," << n << " key " << key;
-                }
-            }
-        }
-        // The drum programs of the bank and the ROM drum bank as a whole.
-        EXPECT_EQ(instrument->numDrums(), expected.drums.size() + 1);
+        expectSeen(copyForTse3(dir, fixture.name), expectedFrom(goldenFile(fixture.name), baseName));
     }
+}
+
+// A ";" in the bank's name, which tavrin refuses and tavrin-export's
+// conversion takes: TSE3 reads ";" as the start of a comment, so the file
+// must hold none in the base name for the sequencer to see the bank whole,
+// as the example bank's golden file shows it under another base name.
+TEST(Tse3, SequencerSeesTheBankOfANameWithASemicolon) {
+    const std::string golden = goldenFile("x3demo");
+    const std::string bank = bankBytes(testing::fixtureBanks()[0].bank);
+    const Conversion conversion = convertBank(std::vector<std::uint8_t>(bank.begin(), bank.end()), "my;bank",
+                                              OutputFormats{.ins = true}, "03-07-1995");
+    ASSERT_EQ(conversion.files.size(), 2u);
+    ScratchDirectory dir;
+    dir.write("my;bank.ins", conversion.files[0].bytes);
+    std::string renamed;  // the golden file's lines with the base name the bank's file has
+    for (const std::string& line : testing::crlfLines(golden)) {
+        std::string text = line;
+        for (std::size_t at; (at = text.find("X3DEMO")) != std::string::npos;) text.replace(at, 6, "MY,BANK");
+        renamed += text + "\r\n";
+    }
+    expectSeen(copyForTse3(dir, "my;bank"), expectedFrom(renamed, "MY,BANK"));
 }
 
 // The combinations' file of each fixture bank, as tavrin-export writes it:

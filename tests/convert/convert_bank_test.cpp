@@ -33,6 +33,10 @@ std::vector<std::string> namesOf(const Conversion& conversion) {
 const OutputFormats kAll = OutputFormats::all();
 const OutputFormats kIns{.ins = true};
 
+// Whether a fixture's bank file holds every place a conversion reads; the
+// others are refused as cut short.
+bool isWhole(const testing::FixtureBank& fixture) { return bankBytes(fixture.bank).size() >= kBankExtent; }
+
 TEST(ConvertBank, AnEmptyBankGivesNoFile) {
     const Conversion conversion = convertBank({}, "bank", kAll, kDate);
     EXPECT_EQ(conversion.problem, BankProblem::Empty);
@@ -110,6 +114,7 @@ TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
 // own directory: the reviewed golden files.
 TEST(ConvertBank, TheInsFileIsTavrinsForTheStem) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        if (!isWhole(fixture)) continue;
         SCOPED_TRACE(fixture.name);
         const std::vector<std::uint8_t> bank = bytesOf(bankBytes(fixture.bank));
         const Conversion conversion = convertBank(bank, fixture.name, kIns, kDate);
@@ -136,7 +141,8 @@ TEST(ConvertBank, TheBaseNameHoldsNoCharacterThatBreaksALine) {
         {"[x3]", "(X3)"},
         {"line\nend", "LINE END"},
         {"cr\r\x01\x1f\x7f", "CR    "},
-        {"semi;colon", "SEMI;COLON"},
+        {"semi;colon", "SEMI,COLON"},
+        {";;[=]", ",,(-)"},
     };
     for (const auto& [stem, base] : cases) {
         SCOPED_TRACE(base);
@@ -154,6 +160,8 @@ TEST(ConvertBank, TheBaseNameHoldsNoCharacterThatBreaksALine) {
                 EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << line;
             if (line.starts_with("[")) {
                 EXPECT_EQ(line.find_first_of("[]", 1), line.size() - 1) << line;
+                // A ";" would start a comment that cuts the section's name short.
+                EXPECT_EQ(line.find(';'), std::string::npos) << line;
             }
         }
         EXPECT_EQ(start, ins.size());
@@ -164,6 +172,7 @@ TEST(ConvertBank, TheBaseNameHoldsNoCharacterThatBreaksALine) {
 // byte for byte, in each container and each order of its dumps.
 TEST(ConvertBank, ABanksDumpsGiveTheFilesOfItsBankFile) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        if (!isWhole(fixture)) continue;
         SCOPED_TRACE(fixture.name);
         const std::string pcg = bankBytes(fixture.bank);
         const Conversion fromFile = convertBank(bytesOf(pcg), fixture.name, kAll, kDate);
@@ -310,14 +319,42 @@ TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {
         EXPECT_EQ(a.files[i].bytes, b.files[i].bytes) << a.files[i].name;
         EXPECT_EQ(a.files[i].bytes, c.files[i].bytes) << a.files[i].name;
     }
-    // A bank that ends where kit A1 would begin converts too.
-    const Conversion shortBank = convertBank(bytesOf(full.substr(0, 4136)), "b", kAll, kDate);
-    EXPECT_EQ(shortBank.problem, BankProblem::None);
-    EXPECT_EQ(shortBank.files.size(), 18u);
+}
+
+// A bank file that ends before the last place a conversion reads (B99's kit
+// byte) would give blank names and empty kits: it is refused, whatever it
+// ends in, once it is known to be a bank file.
+TEST(ConvertBank, ABankFileCutShortIsRefused) {
+    const std::string full = bankBytes(BankDescription{});
+    const struct Case {
+        std::size_t length;
+        BankProblem problem;
+    } cases[] = {
+        {0, BankProblem::Empty},
+        {3, BankProblem::WrongKind},  // "KOR": the kind is told first
+        {5, BankProblem::CutShort},
+        {1000, BankProblem::CutShort},
+        {4136, BankProblem::CutShort},  // where kit A1 would begin
+        {kBankExtent - 1, BankProblem::CutShort},
+        {kBankExtent, BankProblem::None},
+        {kBankFileLength, BankProblem::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const Conversion conversion = convertBank(bytesOf(full.substr(0, c.length)), "b", kAll, kDate);
+        EXPECT_EQ(conversion.problem, c.problem);
+        EXPECT_EQ(conversion.files.size(), c.problem == BankProblem::None ? 18u : 0u);
+    }
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        SCOPED_TRACE(fixture.name);
+        const Conversion conversion = convertBank(bytesOf(bankBytes(fixture.bank)), fixture.name, kAll, kDate);
+        EXPECT_EQ(conversion.problem, isWhole(fixture) ? BankProblem::None : BankProblem::CutShort);
+    }
 }
 
 TEST(ConvertBank, TheMidnamIsValidAndNamesItsMaker) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        if (!isWhole(fixture)) continue;
         SCOPED_TRACE(fixture.name);
         const Conversion conversion =
             convertBank(bytesOf(bankBytes(fixture.bank)), fixture.name, {false, true, false}, kDate);

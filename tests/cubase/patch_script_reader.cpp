@@ -51,6 +51,9 @@ const std::regex kSetting(R"(\[(bank: [a-z' ]+)\])");
 const std::regex kMode(R"(\[mode(\d*)\](.*))");
 const std::regex kGroup(R"(\[g([1-9]\d*)\](.*))");
 const std::regex kProgram(R"(\[p([1-9]\d*), (\d{1,3}), (\d{1,3}), (\d{1,3})\](.*))");
+// A key's name, after a program or the key before it: "[k 36]" as
+// published, the letter, a blank, the key.
+const std::regex kKey(R"(\[k (\d{1,3})\](.*))");
 
 class Reader {
 public:
@@ -133,8 +136,21 @@ private:
 
     void patchLine(const std::string& text) {
         std::smatch m;
+        ScriptProgram* const keyed = lastProgram_;
+        lastProgram_ = nullptr;  // only a key keeps the program keys may follow
         if (text == "[end]") {
             ended_ = true;
+        } else if (std::regex_match(text, m, kKey)) {
+            if (keyed == nullptr) return fault("a key name after no program");
+            lastProgram_ = keyed;
+            const auto key = static_cast<unsigned>(std::stoul(m[1]));
+            if (key > 127) return fault("a key above 127: " + text);
+            for (const ScriptKey& named : keyed->keys) {
+                if (named.key == key) return fault("key " + m[1].str() + " named twice");
+            }
+            ScriptKey name{key, {}};
+            if (checkText(m[2], "key name")) name.name = m[2];
+            keyed->keys.push_back(std::move(name));
         } else if (std::regex_match(text, m, kMode)) {
             ScriptMode mode;
             if (m[1].length() > 0) {
@@ -162,14 +178,16 @@ private:
             ScriptProgram program{static_cast<unsigned>(std::stoul(m[1])),
                                   static_cast<unsigned>(std::stoul(m[2])),
                                   static_cast<unsigned>(std::stoul(m[3])),
-                                  static_cast<unsigned>(std::stoul(m[4])), {}};
+                                  static_cast<unsigned>(std::stoul(m[4])), {}, {}};
             if (program.programChange > 127 || program.msb > 127 || program.lsb > 127)
                 fault("a MIDI value above 127: " + text);
             if (checkText(m[5], "program name")) program.name = m[5];
             if (program.level == 1) {
                 mode.rootPrograms.push_back(std::move(program));
+                lastProgram_ = &mode.rootPrograms.back();
             } else if (!mode.groups.empty() && mode.groups.back().level + 1 == program.level) {
                 mode.groups.back().programs.push_back(std::move(program));
+                lastProgram_ = &mode.groups.back().programs.back();
             } else {
                 fault("a program of level " + m[1].str() + " in no group one level up");
             }
@@ -179,6 +197,9 @@ private:
     }
 
     PatchScript& script_;
+    // The program just read, which key names may follow; none after any
+    // other command. Nothing is added to the lists it is in meanwhile.
+    ScriptProgram* lastProgram_ = nullptr;
     std::size_t number_ = 0;
     bool defining_ = false;
     bool ended_ = false;

@@ -8,8 +8,16 @@
 // A strict reader of Cubase patch name scripts, after Steinberg's "script
 // documentation" for MIDI devices (the copy Steinberg let Bome Software
 // publish: https://www.bome.com/forums/viewtopic.php?f=7&t=856), which it
-// follows command by command, and the scripts of that form Cubase installs.
+// follows command by command, and the scripts of that form Cubase installs;
+// the key names after a drum kit's program ("[k 36]\t\tGuitar Cutting
+// Noise") as the published XG script of 1999 writes them (the Frinika
+// project's src/patchnames/XG.txt, with CP300.txt and SW1000.txt).
 namespace tavrin::testing {
+
+struct ScriptKey {
+    unsigned key = 0;  // 0 to 127
+    std::string name;  // in UTF-8
+};
 
 struct ScriptProgram {
     unsigned level = 0;
@@ -17,6 +25,7 @@ struct ScriptProgram {
     unsigned msb = 0;
     unsigned lsb = 0;
     std::string name;  // in UTF-8, decoded from code page 1252
+    std::vector<ScriptKey> keys;  // the "[k N]" lines after it, in their order
 };
 
 struct ScriptGroup {

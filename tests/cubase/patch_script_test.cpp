@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "convert/convert_bank.h"
 #include "cubase/drum_map.h"
 #include "cubase/patch_script_reader.h"
 #include "support/random_bank.h"
@@ -30,25 +31,30 @@ std::string shown(std::string text) {
     return text;
 }
 
-// That the script reads cleanly and names every bank, program and
-// combination as sequencerNames does, with its select values.
-void expectScriptOf(const std::string& bytes, const BankImage& image, const std::string& device) {
-    const testing::PatchScript script = testing::readPatchScript(bytes);
-    EXPECT_EQ(script.problems, std::vector<std::string>{});
-    EXPECT_EQ(script.header.at("device manufacturer"), "Korg");
-    EXPECT_EQ(script.header.at("device name"), device);
-    EXPECT_EQ(script.header.at("script name"), "Korg " + device);
-    EXPECT_EQ(script.header.at("script version"), kVersion);
-    EXPECT_EQ(script.settings, std::vector<std::string>{"bank: do send msb first"});
-    ASSERT_EQ(script.modes.size(), 1u);
-    const testing::ScriptMode& mode = script.modes[0];
-    EXPECT_EQ(mode.name, device);
+// The keys a drum program's kit names, as its drum map names them: the
+// bank's kits A1 to B2 where the source held them, the GM kits for kit
+// bytes 8 to 15 and the ROM drum programs; none for a card kit.
+std::vector<NoteName> kitKeys(const BankImage& image, const BankParts& parts, std::uint8_t kitByte) {
+    const std::vector<NoteNameList> bankKits = drumKitLists(image, parts.kits, false);
+    const std::vector<NoteNameList> gmKits = drumKitLists(image, false, true);
+    if (kitByte < bankKits.size()) return bankKits[kitByte].notes;
+    if (kitByte >= 8 && kitByte < 8 + gmKits.size()) return gmKits[kitByte - 8].notes;
+    return {};
+}
+
+void expectKeys(const testing::ScriptProgram& program, const std::vector<NoteName>& keys) {
+    ASSERT_EQ(program.keys.size(), keys.size()) << program.name;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(program.keys[i].key, keys[i].key) << program.name;
+        EXPECT_EQ(program.keys[i].name, shown(keys[i].name)) << program.name;
+    }
+}
+
+// That the groups of a mode name the banks, programs and combinations as
+// sequencerNames does, with their select values.
+void expectBanks(const testing::ScriptMode& mode, const std::vector<SequencerBank>& banks) {
     EXPECT_FALSE(mode.channel);
     EXPECT_TRUE(mode.rootPrograms.empty());
-
-    const SequencerNames names = sequencerNames(image);
-    std::vector<SequencerBank> banks = names.banks;
-    banks.insert(banks.end(), names.combinationBanks.begin(), names.combinationBanks.end());
     ASSERT_EQ(mode.groups.size(), banks.size());
     for (std::size_t b = 0; b < banks.size(); ++b) {
         const testing::ScriptGroup& group = mode.groups[b];
@@ -68,6 +74,58 @@ void expectScriptOf(const std::string& bytes, const BankImage& image, const std:
     }
 }
 
+// That the script reads cleanly and names every bank, program and
+// combination as sequencerNames does, the combinations in a mode of their
+// own, and that every drum program names the keys of its kit.
+void expectScriptOf(const std::string& bytes, const BankImage& image, const std::string& device,
+                    const BankParts& parts = {}) {
+    const testing::PatchScript script = testing::readPatchScript(bytes);
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_EQ(script.header.at("device manufacturer"), "Korg");
+    EXPECT_EQ(script.header.at("device name"), device);
+    EXPECT_EQ(script.header.at("script name"), "Korg " + device);
+    EXPECT_EQ(script.header.at("script version"), kVersion);
+    EXPECT_EQ(script.settings, std::vector<std::string>{"bank: do send msb first"});
+
+    const SequencerNames names = sequencerNames(image, parts);
+    ASSERT_EQ(script.modes.size(), parts.combinations ? 2u : 1u);
+    EXPECT_EQ(script.modes[0].name, device);
+    expectBanks(script.modes[0], names.banks);
+    if (parts.combinations) {
+        EXPECT_EQ(script.modes[1].name, device + " Combinations");
+        expectBanks(script.modes[1], names.combinationBanks);
+        for (const testing::ScriptGroup& group : script.modes[1].groups) {
+            for (const testing::ScriptProgram& combination : group.programs)
+                EXPECT_TRUE(combination.keys.empty()) << combination.name;
+        }
+    }
+
+    // Banks A and B by their programs' mode and kit bytes; the ROM drum
+    // programs are the GM kits, in the order of their kit bytes.
+    const std::vector<testing::ScriptGroup>& groups = script.modes[0].groups;
+    ASSERT_GE(groups.size(), 2u);
+    for (std::size_t p = 0; p < kPrograms; ++p) {
+        const testing::ScriptProgram& program = groups[p / kProgramsPerBank].programs[p % kProgramsPerBank];
+        if (image.programMode[p] != kDrumMode) {
+            EXPECT_TRUE(program.keys.empty()) << program.name;
+            continue;
+        }
+        expectKeys(program, kitKeys(image, parts, image.programKit[p]));
+    }
+    std::size_t drumPrograms = 0;
+    for (const testing::ScriptGroup& group : groups) {
+        if (&group == &groups[0] || &group == &groups[1]) continue;
+        for (const testing::ScriptProgram& program : group.programs) {
+            if (group.name != "Rom Drums") {
+                EXPECT_TRUE(program.keys.empty()) << program.name;
+            } else {
+                expectKeys(program, kitKeys(image, parts, static_cast<std::uint8_t>(8 + drumPrograms++)));
+            }
+        }
+    }
+    EXPECT_EQ(drumPrograms, 8u);
+}
+
 TEST(PatchScript, TheEdgesBankGivesItsGoldenFile) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         if (fixture.name != "edges") continue;
@@ -81,6 +139,22 @@ TEST(PatchScript, EveryFixtureBankIsNamedAsTheSequencerNamesNameIt) {
         SCOPED_TRACE(fixture.name);
         const BankImage image = imageOf(fixture.bank);
         expectScriptOf(patchNameScript(image, fixture.name, kVersion), image, "X3 " + fixture.name);
+    }
+}
+
+// From a dump, the script names what its parts held: no combinations'
+// mode without the combinations, no key of the bank's own kits without
+// them, the GM kits' keys all the same.
+TEST(PatchScript, ADumpsScriptNamesWhatItsPartsHeld) {
+    const BankImage image = imageOf(testing::fixtureBanks()[1].bank);  // every edge, every kit byte
+    const BankParts cases[] = {
+        {true, false, false},
+        {true, true, false},
+        {true, false, true},
+    };
+    for (const BankParts& parts : cases) {
+        SCOPED_TRACE(::testing::Message() << "combinations " << parts.combinations << ", kits " << parts.kits);
+        expectScriptOf(patchNameScript(image, "b", kVersion, parts), image, "X3 b", parts);
     }
 }
 
@@ -150,11 +224,23 @@ TEST(PatchScriptReader, RefusesWhatTheScriptFormDoesNotAllow) {
         {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0] "), "an empty program name"},
         {good + "[g1]After\r\n", "a command after [end]"},
         {replaced("[end]\r\n", ""), "no [end]"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A05\r\n[k 128]Kick"), "a key above 127"},
+        {replaced("[g1]Bank B", "[k 36]Kick\r\n[g1]Bank B"), ""},  // after the last program of bank A
+        {replaced("[g1]Bank B\r\n", "[g1]Bank B\r\n[k 36]Kick\r\n"), "a key name after no program"},
+        {replaced("[mode]X3 b\r\n", "[mode]X3 b\r\n[k 36]Kick\r\n"), "a key name after no program"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A05\r\n[k 36]Kick\r\n[k 36]Snare"), "key 36 named twice"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A05\r\n[k 36] "), "an empty key name"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A05\r\n[k36]Kick"), "not a command of the patch names"},
+        {replaced("[p2, 5, 0, 0]A05", "[p2, 5, 0, 0]A05\r\n[k 36]K[i]ck"), "a bracket in the text of key name"},
         {good.substr(0, good.size() - 2), "no CR LF at the end of the last line"},
     };
     for (const auto& [bytes, expected] : cases) {
         const std::string& problem = expected;  // a plain name the lambda can take
         const std::vector<std::string> problems = testing::readPatchScript(bytes).problems;
+        if (problem.empty()) {  // a case the form allows
+            EXPECT_EQ(problems, std::vector<std::string>{});
+            continue;
+        }
         const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
             return p.find(problem) != std::string::npos;
         });
@@ -164,11 +250,11 @@ TEST(PatchScriptReader, RefusesWhatTheScriptFormDoesNotAllow) {
 
 // What the names of every file of a bank end with, for any stem: the
 // script, the drum maps and pitch lists (with the GM kits), and the files
-// of the other formats: the .ins file, the MIDI Name Document, REAPER's
-// bank file and kit maps.
+// of the other formats: the .ins files, the MIDI Name Document, REAPER's
+// bank files and kit maps.
 std::vector<std::string> fileEndings() {
-    std::vector<std::string> endings = {".ins", ".midnam", ".reabank", " Kit A1.txt",
-                                        " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
+    std::vector<std::string> endings = {".ins", " Combi.ins", ".midnam", ".reabank", " Combi.reabank",
+                                        " Kit A1.txt", " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
     endings.push_back(patchScriptFileName(""));
     for (const DrumMapFile& file : drumMapFiles(drumKitLists(BankImage{}, true, true), ""))
         endings.push_back(file.name);
@@ -184,16 +270,25 @@ std::string lowerCase(std::string text) {
 
 TEST(PatchScript, NoFileOfOneStemCanBeTheFileOfAnother) {
     // Stem s + ending e equals stem t + ending f only if one ending ends the
-    // other; systems that ignore case compare them in one case.
+    // other; systems that ignore case compare them in one case. Where f ends
+    // e, t is s and what e adds in front of f ("live" + " Combi"), and a
+    // conversion of t is refused.
     const std::vector<std::string> endings = fileEndings();
-    ASSERT_EQ(endings.size(), 7u + 1u + 12u + 12u);
+    ASSERT_EQ(endings.size(), 9u + 1u + 12u + 12u);
+    std::size_t refused = 0;
     for (std::size_t i = 0; i < endings.size(); ++i) {
         for (std::size_t j = 0; j < endings.size(); ++j) {
-            if (i == j) continue;
-            EXPECT_FALSE(lowerCase(endings[i]).ends_with(lowerCase(endings[j])))
-                << endings[j] << " ends " << endings[i];
+            if (i == j || !lowerCase(endings[i]).ends_with(lowerCase(endings[j]))) continue;
+            const std::string t = "live" + endings[i].substr(0, endings[i].size() - endings[j].size());
+            EXPECT_TRUE(fileOfAnotherStem(t, OutputFormats::all())) << endings[j] << " ends " << endings[i];
+            EXPECT_TRUE(fileOfAnotherStem(lowerCase(t), OutputFormats::all())) << lowerCase(t);
+            ++refused;
         }
     }
+    EXPECT_EQ(refused, 2u);  // " Combi.ins" and " Combi.reabank"
+    EXPECT_FALSE(fileOfAnotherStem("live", OutputFormats::all()));
+    EXPECT_FALSE(fileOfAnotherStem("live Combi", {.midnam = true, .cubase = true, .studioone = true}));
+    EXPECT_FALSE(fileOfAnotherStem(" Combi", OutputFormats::all()));  // " Combi.ins" is no other stem's
     EXPECT_EQ(patchScriptFileName("x3demo"), "x3demo Cubase.txt");
 }
 

@@ -110,6 +110,7 @@ const std::string kOddAllData = [] {
     image.programName[0][0] = 0x01;
     return textOf(testing::sysExFile({testing::allDataDump(image)}));
 }();
+const std::string kProgramDumpAlone = textOf(testing::sysExFile({testing::allProgramsDump(kImage)}));
 
 const EndCase kEnds[] = {
     {"several banks, some bad",
@@ -267,6 +268,37 @@ const EndCase kEnds[] = {
       "bank GM-136 Orchestra Kit.pitchlist", "bank Kit A1.drm", "bank Kit A1.pitchlist",
       "bank Kit A2.drm", "bank Kit A2.pitchlist", "bank Kit B1.drm", "bank Kit B1.pitchlist",
       "bank Kit B2.drm", "bank Kit B2.pitchlist", "bank.pcg"}},
+    {"bank files cut short, and one that holds every place read",
+     {{"x.pcg", kBank.substr(0, 1000)}, {"kind.pcg", "KORG5"}, {"whole.pcg", kBank.substr(0, 69265)}},
+     {"x", "kind", "whole"}, {"whole.midnam"},
+     {"x.pcg: the bank file ends at byte 1,000; an X3 bank file holds 69,416 bytes",
+      "kind.pcg: the bank file ends at byte 5; an X3 bank file holds 69,416 bytes"},
+     1, {"kind.pcg", "whole.midnam", "whole.pcg", "x.pcg"}},
+    {"files named as dumps that are neither a dump nor a bank file",
+     {{"notes.syx", "This is no dump"}, {"song.MID", "RIFF\x10"}, {"x.exl", ""},
+      {"y.exl", std::string("\0\0\0", 3)}},
+     {"notes", "song", "x.exl", "y"}, {},
+     {"notes.syx: byte 0: neither a Korg X3 bank file nor a SysEx dump (it begins with This )",
+      "song.MID: byte 0: neither a Korg X3 bank file nor a SysEx dump (it begins with RIFF\\x10)",
+      "x.exl: the bank file is empty",
+      "y.exl: byte 0: neither a Korg X3 bank file nor a SysEx dump (it begins with \\x00\\x00\\x00)"},
+     1, {"notes.syx", "song.MID", "x.exl", "y.exl"}},
+    {"a dump without its drum kits: the kits its drum programs play, which it did not hold",
+     {{"progs.syx", kProgramDumpAlone}}, {"-v", "-f", "reaper", "progs"},
+     {"reading progs.syx", "progs.reabank", "A94 plays kit A1, which the dump did not hold: no note name map",
+      "A95 plays kit A2, which the dump did not hold: no note name map",
+      "A96 plays kit B1, which the dump did not hold: no note name map",
+      "A97 plays kit B2, which the dump did not hold: no note name map",
+      "A98 plays the X3's own kit GM-129 GM Kit: no note name map",
+      "A99 plays the X3's own kit GM-130 Power Kit: no note name map",
+      "B30 plays the X3's own kit GM-133 Brush Kit: no note name map",
+      "B31 plays the X3's own kit GM-136 Orchestra Kit: no note name map",
+      "B32 plays the X3's own kit GM-134 Percussion Kit: no note name map",
+      "B33 plays card kit C1, which no bank file holds: no note name map",
+      "B34 plays kit A2, which the dump did not hold: no note name map", "1 of 1 bank converted"},
+     {"progs.syx: no all-combination dump in it: no Combi.reabank made",
+      "progs.syx: no drum kit dump in it: no note name maps made"},
+     0, {"progs.reabank", "progs.syx"}},
     {"a bank after --", {{"-q.pcg", kBank}}, {"--", "-q"}, {"-q.midnam"}, {}, 0, {"-q.midnam", "-q.pcg"}},
 };
 
@@ -355,8 +387,11 @@ TEST(ExportEnds, EveryFormatOfTheEdgesBankMatchesItsGoldenFile) {
 // run in the bank's own directory.
 TEST(ExportEnds, TheInsFileIsTheOneTavrinWrites) {
     std::vector<std::pair<std::string, std::string>> banks;  // file name on disk, bytes
-    for (const testing::FixtureBank& fixture : testing::fixtureBanks())
-        banks.emplace_back(fixture.name + ".pcg", bankBytes(fixture.bank));
+    for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
+        // tavrin-export refuses a bank file cut short; tavrin reads it as zeros.
+        const std::string bytes = bankBytes(fixture.bank);
+        if (bytes.size() >= kBank.size()) banks.emplace_back(fixture.name + ".pcg", bytes);
+    }
     banks.emplace_back("My Bank.PCG", kBank);
     banks.emplace_back("X3BANK.pcg", kBank);
     for (const auto& [file, bytes] : banks) {
@@ -377,6 +412,71 @@ TEST(ExportEnds, TheInsFileIsTheOneTavrinWrites) {
         EXPECT_EQ(b.exitStatus, 0) << b.output;
         EXPECT_EQ(exported.read(stem + ".ins"), converted.read(stem + ".ins"));
     }
+}
+
+// TSE3 and CakeWalk read a ";" as the start of a comment that runs to the
+// end of the line: in a bank's name it would cut the sections' names short.
+TEST(ExportEnds, ASemicolonInTheNameStartsNoComment) {
+    ScratchDirectory dir;
+    dir.write("my;bank.pcg", kBank);
+    const ProgramResult result = exportBanks(dir, {"-f", "ins", "my;bank"});
+    EXPECT_EQ(result.output, text({"my;bank.ins", "my;bank Combi.ins"}));
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::pair<std::string, std::string> files[] = {
+        {"my;bank.ins", "[Korg X3 PCG MY,BANK]"},
+        {"my;bank Combi.ins", "[Korg X3 PCG MY,BANK Combi]"},
+    };
+    for (const auto& [name, section] : files) {
+        SCOPED_TRACE(name);
+        const std::string ins = dir.read(name);
+        EXPECT_NE(ins.find("\r\n" + section + "\r\n"), std::string::npos);
+        EXPECT_EQ(ins.find("MY;BANK"), std::string::npos);
+    }
+}
+
+// A bank whose name ends in " Combi" would write, as its own .ins or
+// REAPER file, the combinations' file of another bank: refused in any run,
+// so that no run replaces what another bank's conversion made.
+TEST(ExportEnds, NoRunReplacesTheCombinationsFileOfAnotherBank) {
+    ScratchDirectory dir;
+    dir.write("live.pcg", kBank);
+    dir.write("live Combi.pcg", kBank);
+    dir.write("LIVE COMBI.syx", kDumps);
+    ASSERT_EQ(exportBanks(dir, {"-q", "-f", "ins,reaper", "live"}).exitStatus, 0);
+    const std::string combinations = dir.read("live Combi.ins");
+    const std::string reabank = dir.read("live Combi.reabank");
+
+    const ProgramResult later = exportBanks(dir, {"-f", "ins", "live Combi", "LIVE COMBI.syx"});
+    EXPECT_EQ(later.output, "");
+    EXPECT_EQ(later.errors, text({"live Combi.pcg: not converted: live Combi.ins is the name of the "
+                                  "combinations' file of a bank named live; rename the bank file",
+                                  "LIVE COMBI.syx: not converted: LIVE COMBI.ins is the name of the "
+                                  "combinations' file of a bank named LIVE; rename the bank file"}));
+    EXPECT_EQ(later.exitStatus, 1);
+    const ProgramResult reaper = exportBanks(dir, {"-f", "reaper", "live Combi"});
+    EXPECT_EQ(reaper.errors, text({"live Combi.pcg: not converted: live Combi.reabank is the name of the "
+                                   "combinations' file of a bank named live; rename the bank file"}));
+    EXPECT_EQ(dir.read("live Combi.ins"), combinations);
+    EXPECT_EQ(dir.read("live Combi.reabank"), reabank);
+
+    // Formats without a combinations' file of their own take the name.
+    const ProgramResult others = exportBanks(dir, {"-f", "midnam,cubase", "live Combi"});
+    EXPECT_EQ(others.exitStatus, 0) << others.errors;
+    EXPECT_EQ(others.output, text({"live Combi.midnam", "live Combi Cubase.txt", "live Combi Kit A1.drm",
+                                   "live Combi Kit A2.drm", "live Combi Kit B1.drm", "live Combi Kit B2.drm"}));
+}
+
+// REAPER's bank file from a dump without the drum kits says of each drum
+// program's kit that the dump did not hold it, and names no file for it.
+TEST(ExportEnds, TheReaperFileOfADumpWithoutKitsPointsAtNoKitFile) {
+    ScratchDirectory dir;
+    dir.write("progs.syx", kProgramDumpAlone);
+    const ProgramResult result = exportBanks(dir, {"-q", "-f", "reaper", "progs"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    const std::string reabank = dir.read("progs.reabank");
+    EXPECT_NE(reabank.find("\n// A94 plays kit A1, which the dump did not hold: no note name map\n94 @ A94 "),
+              std::string::npos);
+    EXPECT_EQ(reabank.find(".txt"), std::string::npos);
 }
 
 // A read-only file of the output's name (no write permission for anyone,
@@ -416,6 +516,29 @@ TEST(ExportEnds, NamesThatTheFileSystemTakesForOneAreOneFile) {
     EXPECT_EQ(result.exitStatus, 0);
 #endif
 }
+
+#ifdef _WIN32
+// "Z:x3demo" is x3demo in the current directory of drive Z: the bank's name
+// is what follows the drive, and its files go beside it, or into -o's
+// directory, named after it alone.
+TEST(ExportEnds, ADriveRelativePathNamesTheBankWithoutItsDrive) {
+    ScratchDirectory dir;
+    dir.write("x3demo.pcg", kBank);
+    const std::string drive = std::filesystem::path(dir.path()).root_name().string();  // the test's drive, "C:"
+    ASSERT_EQ(drive.size(), 2u);
+    const ProgramResult beside = exportBanks(dir, {"-f", "midnam,ins", drive + "x3demo"});
+    EXPECT_EQ(beside.errors, "");
+    EXPECT_EQ(beside.output, text({drive + "x3demo.ins", drive + "x3demo Combi.ins", drive + "x3demo.midnam"}));
+    EXPECT_NE(dir.read("x3demo.midnam").find("<Model>X3 x3demo</Model>"), std::string::npos);
+    EXPECT_NE(dir.read("x3demo.ins").find("\r\n[Korg X3 PCG X3DEMO]\r\n"), std::string::npos);
+
+    const ProgramResult into = exportBanks(dir, {"-f", "midnam", "-o", "out", drive + "x3demo"});
+    EXPECT_EQ(into.errors, "");
+    EXPECT_EQ(into.output, text({"made directory out", "out/x3demo.midnam"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"out/", "out/x3demo.midnam", "x3demo Combi.ins",
+                                                       "x3demo.ins", "x3demo.midnam", "x3demo.pcg"}));
+}
+#endif
 
 #ifndef _WIN32
 // A name of up to 255 bytes, the longest a file system of today allows, is

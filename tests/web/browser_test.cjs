@@ -29,6 +29,9 @@ const exportProgram = path.resolve(root, process.env.TAVRIN_EXPORT || path.join(
 const exampleBank = path.join(root, 'examples', 'x3demo.pcg');
 const goldenIns = fs.readFileSync(path.join(root, 'tests', 'golden', 'x3demo.ins'));
 const romdefs = fs.readFileSync(path.join(root, 'examples', 'ROMDEFS.INS'));
+// The page's own .zip writer, for the reader's test of itself and the names it makes.
+const tavrinZip = require('node:vm').runInNewContext(
+  `${fs.readFileSync(path.join(root, 'web', 'zip.js'), 'utf8')}; tavrinZip`, { TextEncoder });
 
 // The files the page is made of; it may load these and nothing else.
 const pageFiles = ['index.html', 'style.css', 'app.js', 'instrument.js', 'zip.js', 'worker.js', 'tavrin.js',
@@ -211,13 +214,31 @@ function dosStamp(moment) {
   };
 }
 
+// The faults of an entry's name that would let an extractor write outside
+// the folder it is given, or that Windows refuses: a name is relative,
+// its components separated by "/" alone, none of them empty, "." or "..",
+// none beginning or ending with a dot or a blank, and none holding a
+// backslash, a colon (a drive, or a stream), a control character or
+// another character Windows refuses in a name.
+function unsafeName(name) {
+  const components = name.split('/');
+  for (const component of components) {
+    if (component === '') return 'an empty component (a leading "/", or "//")';
+    if (component === '.' || component === '..') return `the component "${component}"`;
+    if (/^[. ]|[. ]$/.test(component)) return `a component beginning or ending with a dot or a blank: "${component}"`;
+    if (/[\\:*?"<>|\u0000-\u001f\u007f]/.test(component)) return `a character no folder may hold: "${component}"`;
+  }
+  return null;
+}
+
 // Reads a zip file as the page must write it and refuses anything else:
 // one disk, no comment, every entry stored (method 0) with its name in
 // UTF-8 and flag bit 11 set and no other flag, no extra fields, sizes and
 // CRC-32 in the local header as in the central directory, each entry's
 // data right after its local header, the entries one after another from
-// the start, then the central directory, then the end record. Gives the
-// entries in their order, name to bytes.
+// the start, then the central directory, then the end record; every
+// entry's name safe to extract. Gives the entries in their order, name to
+// bytes.
 function readStoredZip(zip, stamp) {
   const u16 = (at) => zip.readUInt16LE(at);
   const u32 = (at) => zip.readUInt32LE(at);
@@ -252,6 +273,7 @@ function readStoredZip(zip, stamp) {
     assert.equal(packed, size, `${name}: a stored entry's sizes are equal`);
     assert.deepEqual([extraLength, commentLength, u16(at + 34)], [0, 0, 0], `${name}: no extra, no comment, disk 0`);
     assert.ok(!entries.has(name), `${name}: one entry of each name`);
+    assert.equal(unsafeName(name), null, `${JSON.stringify(name)}: a safe name`);
 
     assert.equal(localAt, nextData, `${name}: the entry follows the one before`);
     assert.equal(u32(localAt), 0x04034b50, `${name}: local header signature`);
@@ -467,6 +489,19 @@ async function dropChosenFiles(page, paths, beforeDrop) {
   });
 }
 
+// The status line's text, and that its links lead to the sections of the
+// files named, in that order.
+async function assertStatus(page, text, failed) {
+  const status = page.locator('#status');
+  await status.filter({ hasText: text }).waitFor({ timeout: 5000 }).catch(() => {});
+  assert.equal(await status.textContent(), text);
+  const links = await status.locator('a').evaluateAll((anchors) => anchors.map((a) => {
+    const target = document.getElementById(a.getAttribute('href').slice(1));
+    return [a.textContent, target?.querySelector('h2')?.textContent, target?.classList.contains('failed')];
+  }));
+  assert.deepEqual(links, failed.map((name) => [name, name, true]));
+}
+
 // What a page read of the files it was given.
 async function reads(page) { return page.evaluate(() => window.tavrinReads); }
 
@@ -570,6 +605,7 @@ test('files that are no bank get their message and no download; the others still
     ['empty.pcg', Buffer.alloc(0)],
     ['three.pcg', Buffer.from([0x41, 0x42, 0x07])],
     ['odd.pcg', Buffer.from([0x4b, 0x20, 0x7f, 0xe9, 0x35, 0x00])],
+    ['notes.syx', Buffer.from('This is no dump')],
     ['korg5.pcg', fs.readFileSync(exampleBank)],
   ];
   for (const [name, bytes] of files) fs.writeFileSync(path.join(directory, name), bytes);
@@ -583,12 +619,20 @@ test('files that are no bank get their message and no download; the others still
     ['three.pcg', [notABank, 'File type: AB\u2407\u2400\u2400 (bytes 41 42 07 00 00)',
       'The file is only 3 bytes long; the bytes missing from the five read as 0.']],
     ['odd.pcg', [notABank, 'File type: K\u2420\u2421\u27e8E9\u27e95 (bytes 4B 20 7F E9 35)']],
+    ['notes.syx', ['This is neither a Korg X3 bank file nor a SysEx dump: a bank file begins with KORG5, ' +
+      'a dump with byte F0 (in a MIDI file, MThd), and this one begins with neither.',
+    'File type: This\u2420 (bytes 54 68 69 73 20)']],
   ];
   for (const [name, text] of expected) {
     assert.deepEqual(await problemOf(bankSection(page, name)), { text, links: 0 }, name);
   }
   const good = await downloadAll(page, bankSection(page, 'korg5.pcg'));
   assert.ok(good.get('korg5.ins').equals(tavrinIns(directory, 'korg5', noon)));
+
+  // The status line counts what converted and what did not, each failure a
+  // link to the file's own section.
+  const bad = expected.map(([name]) => name);
+  await assertStatus(page, `1 of 6 files converted; 5 could not be read: see below (${bad.join(', ')}).`, bad);
 
   // An empty file is told by its size, unread; of each other file only the
   // places a conversion reads.
@@ -617,7 +661,8 @@ test('files that are no bank get their message and no download; the others still
       links: 0,
     }, name);
   }
-  assert.equal(await page.locator('#status').textContent(), 'changed.pcg: could not be read.');
+  await assertStatus(page, '0 of 2 files converted; 2 could not be read: see below (gone.pcg, changed.pcg).',
+    ['gone.pcg', 'changed.pcg']);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -661,6 +706,100 @@ test('SysEx dumps from the instrument give the files of their bank', async () =>
   await context.close();
 });
 
+test('a dump shows what it held and nothing it did not', async () => {
+  const { context, page, errors } = await openPage();
+  const directory = fs.mkdtempSync(path.join(scratch, 'parts-'));
+  const pcg = fs.readFileSync(exampleBank);
+  const [programs, combinations, kits] = bankDumps(pcg);
+  const golden = goldenBank();
+  const count = (mode) => golden.rows.filter((row) => row[2] === mode).length;
+  const modesLine = `200 programs: ${count('Double (*)')} in double mode, ${count('Drum (@)')} in drum mode.`;
+  const cases = [
+    ['combis.syx', combinations, 'The dump held no programs and no drum kits.', ['Combinations']],
+    ['kits.syx', kits, 'The dump held no programs and no combinations.', ['Drum kits']],
+    ['programs.syx', programs, 'The dump held no combinations and no drum kits.', ['Programs']],
+  ];
+  for (const [name, bytes, held, headings] of cases) {
+    fs.writeFileSync(path.join(directory, name), bytes);
+    // Alone, so that its tables and kits are drawn at once.
+    await page.locator('#bank-files').setInputFiles(path.join(directory, name));
+    const section = bankSection(page, name);
+    await section.locator('a[download]').first().waitFor();
+    await section.locator('.view').waitFor();
+    assert.deepEqual(await section.locator(':scope > p').allTextContents(),
+      [...(name === 'programs.syx' ? [modesLine] : []), held], name);
+    assert.deepEqual(await section.getByRole('heading', { level: 3 }).allTextContents(),
+      ['Files for your sequencer', ...headings], name);
+    assert.equal(await section.locator('details.bank-view > summary').textContent(), headings[0], name);
+    assert.equal(await section.locator('table.programs').count(), name === 'programs.syx' ? 2 : 0, name);
+    assert.equal(await section.locator('table.combinations').count(), name === 'combis.syx' ? 2 : 0, name);
+    assert.equal(await section.locator('section.kit').count(), name === 'kits.syx' ? 4 : 0, name);
+  }
+  // What each held is what its bank file shows.
+  const combis = bankSection(page, 'combis.syx');
+  assert.deepEqual((await combinationRows(combis)).flatMap((t) => t.rows), expectedCombinationRows(pcg));
+  const kitsOnly = bankSection(page, 'kits.syx');
+  assertKeyboards(await keyboards(kitsOnly), golden.kits, 'kits.syx');
+  // Without the programs no kit is said to be played, or not played.
+  assert.equal(await kitsOnly.getByText(/Played by|No drum program plays it/).count(), 0);
+  // Without the kits, a drum program's kit is named, not linked to a kit the page does not show.
+  const programsOnly = bankSection(page, 'programs.syx');
+  assert.deepEqual((await programRows(programsOnly)).flatMap((t) => t.rows), golden.rows);
+  assert.equal(await programsOnly.locator('table.programs a').count(), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('banks of any name give .zip entries that stay in their folders', async () => {
+  const { context, page, errors } = await openPage();
+  const directory = fs.mkdtempSync(path.join(scratch, 'names-'));
+  // Names Linux and macOS allow, each with the folder its files take.
+  const banks = [
+    ['...pcg', '__'],
+    ['..\\..\\evil.pcg', '___.._evil'],
+    ['.hidden.pcg', '_hidden'],
+    ['C:bank.pcg', 'C_bank'],
+    [' x3demo .pcg', '_x3demo_'],
+    ['a*b?c"d<e>f|g.pcg', 'a_b_c_d_e_f_g'],
+    ['con.pcg', '_con'],
+    ['tab\tname.pcg', 'tab_name'],
+    ['a_b.pcg', 'a_b'],
+    ['a\\b.pcg', 'a_b (2)'],  // cleaned to the name of the one before
+  ];
+  const pcg = fs.readFileSync(exampleBank);
+  for (const [name] of banks) fs.writeFileSync(path.join(directory, name), pcg);
+  await page.locator('#bank-files').setInputFiles(banks.map(([name]) => path.join(directory, name)));
+  for (const [name] of banks) await bankSection(page, name).locator('a[download]').first().waitFor();
+
+  const zip = await downloadZip(page, noon);
+  const exported = exportedFiles(exampleBank, noon);
+  const expected = ['ROMDEFS.INS', ...banks.flatMap(([name, folder]) => {
+    const stem = tavrinZip.safeName(name.slice(0, -4));
+    return [...exported.keys()].map((file) => `${folder}/${stem}${file.slice('x3demo'.length)}`);
+  })];
+  assert.deepEqual([...zip.keys()].sort(), expected.sort());
+  assert.equal(zip.get('__/__ Kit A1.txt').equals(exported.get('x3demo Kit A1.txt')), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the strict .zip reader refuses every name that leaves its folder', () => {
+  const entry = (name) => {
+    const bytes = Buffer.from('x');
+    const stamp = dosStamp(noon);
+    return { name, crc: crc32(bytes), size: 1, time: stamp.time, date: stamp.date, bytes };
+  };
+  const zipOf = (entries) => Buffer.concat([
+    ...entries.flatMap((e) => [Buffer.from(tavrinZip.localHeader(e)), e.bytes]),
+    Buffer.from(tavrinZip.directory(entries)),
+  ]);
+  assert.deepEqual([...readStoredZip(zipOf([entry('bank/bank.ins')]), dosStamp(noon)).keys()], ['bank/bank.ins']);
+  for (const name of ['../x.ins', 'a/../x.ins', './x.ins', '/x.ins', 'a//x.ins', 'a\\x.ins', 'C:x.ins',
+    '.hidden/x.ins', 'a /x.ins', 'x.ins.', 'a\tb/x.ins', 'a|b/x.ins']) {
+    assert.throws(() => readStoredZip(zipOf([entry(name)]), dosStamp(noon)), /a safe name/, name);
+  }
+});
+
 test('random banks and a folder, dropped on the page, in a time zone a day ahead of UTC', async () => {
   // At noon UTC it is already the next day on Kiritimati (UTC+14): the .ins
   // file carries the browser's local date.
@@ -669,14 +808,22 @@ test('random banks and a folder, dropped on the page, in a time zone a day ahead
   const banks = [
     ['random1.pcg', randomBank(1, bankExtent)],
     ['Random Two.PCG', randomBank(2, bankExtent + 100000)],
-    ['random3.Pcg', randomBank(3, bankExtent - 1)],  // ends before B99's kit byte
   ];
-  for (const [name, bytes] of banks) fs.writeFileSync(path.join(directory, name), bytes);
+  // A bank file that ends before B99's kit byte is refused, saying so.
+  const cut = ['random3.Pcg', randomBank(3, bankExtent - 1)];
+  for (const [name, bytes] of [...banks, cut]) fs.writeFileSync(path.join(directory, name), bytes);
   fs.mkdirSync(path.join(directory, 'More banks'));
-  await dragAndDrop(page, [...banks.map(([name]) => path.join(directory, name)),
+  await dragAndDrop(page, [...[...banks, cut].map(([name]) => path.join(directory, name)),
     path.join(directory, 'More banks')]);
   assert.deepEqual(await problemOf(bankSection(page, 'More banks')),
     { text: ['This is a folder. Choose or drop the bank files in it.'], links: 0 });
+  assert.deepEqual(await problemOf(bankSection(page, 'random3.Pcg')), {
+    text: ['This bank file is cut short: it ends at byte 69,264; an X3 bank file holds 69,416 bytes.',
+      'Copy it again from the disk the X3 saved it to, or save the bank anew.'],
+    links: 0,
+  });
+  await assertStatus(page, '2 of 4 files converted; 2 could not be read: see below (random3.Pcg, More banks).',
+    ['random3.Pcg', 'More banks']);
   for (const [name, bytes] of banks) {
     const stem = name.slice(0, -4);
     const section = bankSection(page, name);
@@ -707,7 +854,7 @@ test('random banks and a folder, dropped on the page, in a time zone a day ahead
       exportedFiles(path.join(directory, name), noon + day))),
     ...inFolder('random1 (2)/', exportedFiles(path.join(elsewhere, 'random1.pcg'), noon + day))]);
   assertSameFiles(zip, expected, 'the .zip');
-  assert.deepEqual(await reads(page), [...banks, ['random1.pcg', Buffer.alloc(bankExtent)]].map(([name, bytes]) =>
+  assert.deepEqual(await reads(page), [...banks, cut, ['random1.pcg', Buffer.alloc(bankExtent)]].map(([name, bytes]) =>
     ({ name, size: bytes.length, start: 0, end: bankExtent })));
   assert.deepEqual(errors, []);
   await context.close();
