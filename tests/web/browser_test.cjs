@@ -468,6 +468,37 @@ test('the example bank, opened through the file input', async () => {
     assertSameFiles(zip, new Map([['ROMDEFS.INS', romdefs], ...inFolder('x3demo/', exported)]), 'the .zip');
   });
 
+  await test.test('each download says where its file goes, the programs\' files before the kits\'', async () => {
+    const cakewalk = 'Preferences > MIDI - Instruments, Define...';
+    const kit = (label) => [
+      [`x3demo Kit ${label}.txt`, 'a kit\u2019s note names for REAPER: in the MIDI editor, File > Note/CC names > ' +
+        'Load note/CC names from file'],
+      [`x3demo Kit ${label}.drm`, 'a kit\u2019s drum map for Cubase and Nuendo: Load it in the Drum Map Setup'],
+      [`x3demo Kit ${label}.pitchlist`, 'a kit\u2019s pitch names for Studio One: import them in the ' +
+        'instrument\u2019s editor'],
+    ];
+    const expected = [
+      ['x3demo.ins', `the programs and kits for Cakewalk or Sonar: import it in ${cakewalk}; Qtractor reads it too`],
+      ['x3demo Combi.ins', 'the combinations, for Cakewalk or Sonar: import it as the .ins file'],
+      ['x3demo.midnam', 'for Ardour and Mixbus (the patchfiles folder of their settings), Pro Tools (MIDI Patch ' +
+        'Names, then Patch Select > Change) and Digital Performer'],
+      ['x3demo.reabank', 'the programs for REAPER: load it in ReaControlMIDI on the X3\u2019s track'],
+      ['x3demo Combi.reabank', 'the combinations, for REAPER: load it in ReaControlMIDI instead'],
+      ['x3demo Cubase.txt', 'the programs for Cubase and Nuendo: copy it into the Patchnames folder, then ' +
+        'Install Device in the MIDI Device Manager'],
+      ...kitLabels.map((label) => kit(label)[0]),
+      ...kitLabels.map((label) => kit(label)[1]),
+      ...kitLabels.map((label) => kit(label)[2]),
+    ];
+    const items = await section.locator('ul.downloads li').allTextContents();
+    assert.deepEqual(items.map((text) => text.replace(/ \((\d+ bytes|[\d.]+ KB)\)$/, '').split(' \u2013 ')), expected);
+    assert.deepEqual(await page.locator('#companion li').allTextContents().then((texts) =>
+      texts.map((text) => text.replace(/ \([\d.]+ KB\)$/, ''))), [
+      'ROMDEFS.INS \u2013 the X3\u2019s own banks, kits and controllers: import it into Cakewalk or Sonar ' +
+        `(${cakewalk}) before any .ins file`,
+    ]);
+  });
+
   await test.test('only the places the converter reads were read, and nothing was sent', async () => {
     assert.deepEqual(await reads(page), [
       { name: 'x3demo.pcg', size: fs.statSync(exampleBank).size, start: 0, end: bankExtent },
