@@ -33,9 +33,12 @@ function read(name) {
   return fs.readFileSync(file, 'utf8');
 }
 
-// Text that goes inside a <script> or <style> element must not close it.
+// Text that goes inside a <script> or <style> element must not close it,
+// nor open an HTML comment, inside which a script element reads on past
+// its end.
 function inElement(tag, name, text) {
   if (new RegExp(`</${tag}`, 'i').test(text)) fail(`${name} holds "</${tag}", which would end its element`);
+  if (text.includes('<!--')) fail(`${name} holds "<!--", which would hide the end of its element`);
   return text;
 }
 
@@ -61,7 +64,9 @@ function workerSource(name) {
   const imports = code.match(/^importScripts\(([^)]*)\);\n/m);
   const parts = [ownFile('single_file_worker.js')];
   if (imports) {
-    for (const [, imported] of imports[1].matchAll(/'([^']+)'/g)) {
+    const names = [...imports[1].matchAll(/'([^']+)'/g)].map((match) => match[1]);
+    if (names.join(', ') !== imports[1].replace(/'/g, '')) fail(`${name} imports scripts this tool cannot read`);
+    for (const imported of names) {
       parts.push(read(imported));
       if (imported === 'tavrin.js') {
         const wasm = fs.readFileSync(path.join(pageDir, 'tavrin.wasm')).toString('base64');
@@ -74,6 +79,7 @@ createTavrin = (options) => createTavrinFetching({ ...options, wasmBinary: tavri
     }
     code = code.replace(imports[0], '');
   }
+  if (code.includes('importScripts')) fail(`${name} imports scripts in a way this tool does not know`);
   parts.push(code);
   return inElement('script', name, parts.join('\n'));
 }
