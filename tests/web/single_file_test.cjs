@@ -93,6 +93,8 @@ test('tavrin.html opens from the disk, offline, in one request, under a policy t
   const { context, page, requests, errors } = await openSingleFile();
   assert.deepEqual(outside(requests), []);
   assert.equal(requests.filter((url) => url.startsWith('file:')).length, 1);
+  // Within the served page's budget, the converter's WebAssembly as text and all.
+  assert.ok(fs.statSync(singleFile).size < 500 * 1000, `tavrin.html is ${fs.statSync(singleFile).size} bytes`);
   const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
   assert.match(policy, /^default-src 'none';/);
   assert.doesNotMatch(policy, /'self'|'unsafe-inline'|connect-src|https?:/);
