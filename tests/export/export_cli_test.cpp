@@ -339,6 +339,17 @@ TEST(ExportEnds, FormatNamesInAnyCaseAndTheirAliasesWriteThatFormat) {
     }
 }
 
+// The program's help tells a newcomer that a dump or a folder will do.
+TEST(ExportEnds, TheHelpSaysABankMayBeADumpOrAFolder) {
+    ScratchDirectory dir;
+    const ProgramResult result = exportBanks(dir, {"--help"});
+    EXPECT_NE(result.output.find("A BANK is a bank file (.pcg), a SysEx dump the X3 sent (.syx, .mid or" + kEnd +
+                                 ".exl), or a folder: every bank file and dump in it is converted."),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("cakewalk is ins, reabank is" + kEnd), std::string::npos) << result.output;
+}
+
 TEST(ExportEnds, TheHelpFitsAConsoleAndEndsEveryLine) {
     ScratchDirectory dir;
     const ProgramResult result = exportBanks(dir, {"--help"});
