@@ -4,12 +4,13 @@
 // files it loads). Every style sheet and script index.html names goes into
 // the file, in its place: the deferred scripts at the end of the body, in
 // their order, as the browser would run them. Each worker a script starts
-// with `new Worker('NAME')` gets the scripts it imports, the converter's
-// WebAssembly and its own code as one source, after single_file_worker.js,
+// with `new Worker('NAME')` gets, after single_file_worker.js, the scripts
+// it imports, the converter's WebAssembly and its own code as one source,
 // kept in the file as a data block; single_file_page.js starts it from a
-// Blob URL in its place, as a worker cannot be loaded from a file:// address. The page's content
-// security policy becomes one for a single file: only the scripts and
-// styles in it by their hashes, workers from Blob URLs, nothing fetched.
+// Blob URL in its place, as a worker cannot be loaded from a file://
+// address. The page's content security policy becomes one for a single
+// file: only the scripts and styles in it, by their hashes, workers from
+// Blob URLs, and nothing fetched.
 'use strict';
 
 const crypto = require('node:crypto');
