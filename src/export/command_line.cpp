@@ -2,11 +2,42 @@
 
 #include "convert/version.h"
 #include "credits.h"
+#include "paths/ascii_case.h"
 
 namespace tavrin {
 namespace {
 
-constexpr std::string_view kFormatChoices = "choose midnam, reaper, ins, cubase, studioone or all";
+// The names -f takes, in any case: each format's own name, and the names a
+// player may know it by. "all" stands for every format.
+struct FormatName {
+    std::string_view name;
+    bool OutputFormats::*format;
+    bool alias;  // not offered in the list of choices
+};
+
+constexpr FormatName kFormatNames[] = {
+    {"midnam", &OutputFormats::midnam, false},
+    {"reaper", &OutputFormats::reaper, false},
+    {"ins", &OutputFormats::ins, false},
+    {"cubase", &OutputFormats::cubase, false},
+    {"studioone", &OutputFormats::studioone, false},
+    {"reabank", &OutputFormats::reaper, true},
+    {"cakewalk", &OutputFormats::ins, true},
+    {"nuendo", &OutputFormats::cubase, true},
+};
+
+constexpr std::string_view kAllFormats = "all";
+
+// "choose midnam, reaper, ins, cubase, studioone or all"
+std::string formatChoices() {
+    std::string choices = "choose ";
+    for (const FormatName& known : kFormatNames) {
+        if (known.alias) continue;
+        choices += std::string(known.name) + ", ";
+    }
+    choices.resize(choices.size() - 2);
+    return choices + " or " + std::string(kAllFormats);
+}
 
 class Parser {
 public:
@@ -131,23 +162,24 @@ bool Parser::format(std::string_view value) {
     for (;;) {
         const std::size_t comma = value.find(',', start);
         const std::string_view name = value.substr(start, comma - start);
-        if (name == "midnam") {
-            formats.midnam = true;
-        } else if (name == "reaper") {
-            formats.reaper = true;
-        } else if (name == "ins") {
-            formats.ins = true;
-        } else if (name == "cubase") {
-            formats.cubase = true;
-        } else if (name == "studioone") {
-            formats.studioone = true;
-        } else if (name == "all") {
+        if (name.empty()) {
+            return settle(CommandAction::UsageError,
+                          "a format name is empty in \"" + std::string(value) + "\": " + formatChoices());
+        }
+        if (sameIgnoringCase(name, kAllFormats)) {
             const bool gmKits = formats.gmKits;
             formats = OutputFormats::all();
             formats.gmKits = gmKits;
         } else {
-            return settle(CommandAction::UsageError, "unknown format \"" + std::string(name) +
-                                                         "\" (" + std::string(kFormatChoices) + ")");
+            const FormatName* known = nullptr;
+            for (const FormatName& candidate : kFormatNames) {
+                if (sameIgnoringCase(name, candidate.name)) known = &candidate;
+            }
+            if (!known) {
+                return settle(CommandAction::UsageError,
+                              "unknown format \"" + std::string(name) + "\": " + formatChoices());
+            }
+            formats.*(known->format) = true;
         }
         if (comma == std::string_view::npos) break;
         start = comma + 1;
@@ -178,14 +210,16 @@ std::string helpText() {
            "and one for the combinations; a patch name script and drum maps (.drm) for\n"
            "Cubase and Nuendo; pitch name lists (.pitchlist) for Studio One.\n"
            "\n"
-           "A BANK is named with or without .pcg, its letters in any case, or is a\n"
-           "directory: every bank file in it is converted. Each file is named after\n"
-           "the bank file and written beside it.\n"
+           "A BANK is a bank file (.pcg), a SysEx dump the X3 sent (.syx, .mid or\n"
+           ".exl), or a folder: every bank file and dump in it is converted. It is\n"
+           "named with or without its ending, its letters in any case. Each file is\n"
+           "named after the bank and written beside it.\n"
            "\n"
            "Options:\n"
            "  -f, --format FORMAT   midnam (the default), reaper, ins, cubase, studioone\n"
-           "                        or all; several formats separated by commas or in\n"
-           "                        repeated options\n"
+           "                        or all, in any case; cakewalk is ins, reabank is\n"
+           "                        reaper, nuendo is cubase; several formats separated\n"
+           "                        by commas or in repeated options\n"
            "  --gm-kits             drum maps and pitch name lists of the GM kits too\n"
            "  -o, --output-dir DIR  write the files into DIR instead of beside each bank;\n"
            "                        DIR and its missing parents are made\n"

@@ -78,11 +78,27 @@ const Case kCases[] = {
     {"an unknown one in a bundle", {"-qx", "b"}, kUsage, "unknown option -x"},
     {"an abbreviation is unknown", {"--form", "ins", "b"}, kUsage, "unknown option --form"},
     {"an unknown format", {"-f", "mp3", "b"}, kUsage,
-     "unknown format \"mp3\" (choose midnam, reaper, ins, cubase, studioone or all)"},
-    {"formats are lower case", {"-f", "MIDNAM", "b"}, kUsage,
-     "unknown format \"MIDNAM\" (choose midnam, reaper, ins, cubase, studioone or all)"},
-    {"an empty format in a list", {"-f", "ins,", "b"}, kUsage,
-     "unknown format \"\" (choose midnam, reaper, ins, cubase, studioone or all)"},
+     "unknown format \"mp3\": choose midnam, reaper, ins, cubase, studioone or all"},
+    {"an empty format at the end of a list", {"-f", "ins,", "b"}, kUsage,
+     "a format name is empty in \"ins,\": choose midnam, reaper, ins, cubase, studioone or all"},
+    {"an empty format at the start of a list", {"-f,reaper", "b"}, kUsage,
+     "a format name is empty in \",reaper\": choose midnam, reaper, ins, cubase, studioone or all"},
+    {"an empty format within a list", {"--format=ins,,reaper", "b"}, kUsage,
+     "a format name is empty in \"ins,,reaper\": choose midnam, reaper, ins, cubase, studioone or all"},
+    {"an empty format alone", {"--format=", "b"}, kUsage,
+     "a format name is empty in \"\": choose midnam, reaper, ins, cubase, studioone or all"},
+    {"an alias is no prefix", {"-f", "cake", "b"}, kUsage,
+     "unknown format \"cake\": choose midnam, reaper, ins, cubase, studioone or all"},
+    // Format names in any case, and the names a player may know them by.
+    {"capitals", {"-f", "MIDNAM", "b"}, kConvert, "", {false, true, false}, {"b"}},
+    {"mixed case", {"-f", "ReaPer", "b"}, kConvert, "", {false, false, true}, {"b"}},
+    {"all in capitals", {"-f", "ALL", "b"}, kConvert, "", {true, true, true, true, true}, {"b"}},
+    {"studioone in mixed case", {"-f", "StudioOne", "b"}, kConvert, "", {false, false, false, false, true}, {"b"}},
+    {"cakewalk is ins", {"-f", "cakewalk", "b"}, kConvert, "", {true, false, false}, {"b"}},
+    {"reabank is reaper", {"-f", "reabank", "b"}, kConvert, "", {false, false, true}, {"b"}},
+    {"nuendo is cubase", {"-f", "nuendo", "b"}, kConvert, "", {false, false, false, true}, {"b"}},
+    {"aliases in any case, in a list", {"-f", "Cakewalk,NUENDO", "b"}, kConvert, "",
+     {true, false, false, true}, {"b"}},
     {"-f without its value", {"b", "-f"}, kUsage, "option -f needs a value"},
     {"--format without its value", {"b", "--format"}, kUsage, "option --format needs a value"},
     {"-o without its value", {"b", "-o"}, kUsage, "option -o needs a value"},
@@ -121,6 +137,16 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProject) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(help.ends_with("\n"));
+    // What a BANK may be, and the names -f takes besides its formats' own.
+    EXPECT_NE(help.find("A BANK is a bank file (.pcg), a SysEx dump the X3 sent (.syx, .mid or\n"
+                        ".exl), or a folder: every bank file and dump in it is converted. It is\n"
+                        "named with or without its ending, its letters in any case."),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("or all, in any case; cakewalk is ins, reabank is\n"
+                        "                        reaper, nuendo is cubase;"),
+              std::string::npos)
+        << help;
     EXPECT_EQ(versionText(), "tavrin-export (Tavrin) " TAVRIN_PROJECT_VERSION
                              "\n(c) 2026 the Tavrin developers, MIT License\n");
 }

@@ -335,7 +335,10 @@ TEST(ExportEnds, HelpVersionAndUsageErrors) {
         {{}, "", "tavrin-export: no bank file named (see tavrin-export --help)" + kEnd, 2},
         {{"--frob", "bank"}, "", "tavrin-export: unknown option --frob (see tavrin-export --help)" + kEnd, 2},
         {{"-f", "wav", "bank"}, "",
-         "tavrin-export: unknown format \"wav\" (choose midnam, reaper, ins, cubase, studioone or all) (see tavrin-export --help)" +
+         "tavrin-export: unknown format \"wav\": choose midnam, reaper, ins, cubase, studioone or all (see tavrin-export --help)" +
+             kEnd, 2},
+        {{"-f", "reaper,", "bank"}, "",
+         "tavrin-export: a format name is empty in \"reaper,\": choose midnam, reaper, ins, cubase, studioone or all (see tavrin-export --help)" +
              kEnd, 2},
         {{"bank", "-o"}, "", "tavrin-export: option -o needs a value (see tavrin-export --help)" + kEnd, 2},
     };
@@ -352,6 +355,46 @@ TEST(ExportEnds, HelpVersionAndUsageErrors) {
         EXPECT_EQ(result.exitStatus, c.exitStatus);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"bank.pcg"});
     }
+}
+
+// A format is named in any case, or by the name a player knows it by.
+TEST(ExportEnds, FormatNamesInAnyCaseAndTheirAliasesWriteThatFormat) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> entries;  // of the directory afterwards
+    };
+    const Case cases[] = {
+        {{"-f", "ReaPer", "bank"},
+         {"bank Combi.reabank", "bank Kit A1.txt", "bank Kit A2.txt", "bank Kit B1.txt", "bank Kit B2.txt",
+          "bank.pcg", "bank.reabank"}},
+        {{"-f", "reabank", "bank"},
+         {"bank Combi.reabank", "bank Kit A1.txt", "bank Kit A2.txt", "bank Kit B1.txt", "bank Kit B2.txt",
+          "bank.pcg", "bank.reabank"}},
+        {{"-f", "Cakewalk", "bank"}, {"bank Combi.ins", "bank.ins", "bank.pcg"}},
+        {{"--format=NUENDO", "bank"},
+         {"bank Cubase.txt", "bank Kit A1.drm", "bank Kit A2.drm", "bank Kit B1.drm", "bank Kit B2.drm", "bank.pcg"}},
+        {{"-f", "MidNam", "bank"}, {"bank.midnam", "bank.pcg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        ScratchDirectory dir;
+        dir.write("bank.pcg", kBank);
+        const ProgramResult result = exportBanks(dir, c.arguments);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(dir.entries(), c.entries);
+    }
+}
+
+// The program's help tells a newcomer that a dump or a folder will do.
+TEST(ExportEnds, TheHelpSaysABankMayBeADumpOrAFolder) {
+    ScratchDirectory dir;
+    const ProgramResult result = exportBanks(dir, {"--help"});
+    EXPECT_NE(result.output.find("A BANK is a bank file (.pcg), a SysEx dump the X3 sent (.syx, .mid or" + kEnd +
+                                 ".exl), or a folder: every bank file and dump in it is converted."),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("cakewalk is ins, reabank is" + kEnd), std::string::npos) << result.output;
 }
 
 TEST(ExportEnds, TheHelpFitsAConsoleAndEndsEveryLine) {

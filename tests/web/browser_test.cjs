@@ -14,7 +14,6 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -22,10 +21,10 @@ const {
   root, pageDir, bankLayout, bankExtent, blankCombinations, randomBank, hundredBanks,
   servePage, launchChromium, dragAndDrop, watchTasks, measureDrop, benchLine,
 } = require('./harness.cjs');
+const {
+  tavrinProgram, exportProgram, tavrinIns, exportedFiles, bankDumps, downloadTurn, downloadAll,
+} = require('./files.cjs');
 
-const releaseDir = path.resolve(root, process.env.TAVRIN_RELEASE_DIR || path.join('build', 'release'));
-const tavrinProgram = path.resolve(root, process.env.TAVRIN_PROGRAM || path.join(releaseDir, 'tavrin'));
-const exportProgram = path.resolve(root, process.env.TAVRIN_EXPORT || path.join(releaseDir, 'tavrin-export'));
 const exampleBank = path.join(root, 'examples', 'x3demo.pcg');
 const goldenIns = fs.readFileSync(path.join(root, 'tests', 'golden', 'x3demo.ins'));
 const romdefs = fs.readFileSync(path.join(root, 'examples', 'ROMDEFS.INS'));
@@ -41,64 +40,6 @@ const pageBudget = 500 * 1000;
 // 1995-03-07 12:00 UTC, the date of the golden file's header.
 const noon = Date.UTC(1995, 2, 7, 12);
 const day = 24 * 3600 * 1000;
-
-// ---- The command-line programs -----------------------------------------
-
-// What tavrin writes, run in the bank's own directory with the stem as its
-// argument, for the date of the moment given.
-function tavrinIns(directory, stem, moment) {
-  const env = { ...process.env, SOURCE_DATE_EPOCH: String(Math.floor(moment / 1000)) };
-  execFileSync(tavrinProgram, [stem], { cwd: directory, env, stdio: 'pipe' });
-  return fs.readFileSync(path.join(directory, `${stem}.ins`));
-}
-
-// Every file tavrin-export writes for banks, in every format, by name:
-// the files of one bank, or of several banks of different names.
-function exportedFiles(bankPaths, moment) {
-  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-export-'));
-  const env = { ...process.env, SOURCE_DATE_EPOCH: String(Math.floor(moment / 1000)) };
-  execFileSync(exportProgram, ['--format', 'all', '--output-dir', out, '--', ...[bankPaths].flat()],
-    { env, stdio: 'pipe' });
-  const files = new Map(fs.readdirSync(out).map((name) => [name, fs.readFileSync(path.join(out, name))]));
-  fs.rmSync(out, { recursive: true });
-  return files;
-}
-
-// ---- A bank as the instrument sends it --------------------------------
-
-// Korg's 7-in-8 form: per group of up to 7 bytes, a byte holding their top
-// bits (bit i for byte i), then the bytes with their top bits cleared.
-function packSevenInEight(data) {
-  const out = [];
-  for (let i = 0; i < data.length; i += 7) {
-    const group = [...data.subarray(i, i + 7)];
-    out.push(group.reduce((top, b, j) => top | ((b >> 7) << j), 0), ...group.map((b) => b & 0x7f));
-  }
-  return out;
-}
-
-// A bank file's three dumps, laid out from the published facts of the X3's
-// messages, apart from the converter's code: F0 42 30 35, the function, 00,
-// the packed records, F7. A program record holds the program's name (from
-// the bank file's name table) and then the bank file's record from byte
-// 10 on; a combination record likewise; a kit entry bytes 0, 2, 3, 5, 6, 8
-// and 9 of the bank file's entry.
-function bankDumps(pcg) {
-  const message = (fn, data) => Buffer.from([0xf0, 0x42, 0x30, 0x35, fn, 0x00, ...packSevenInEight(data), 0xf7]);
-  const records = (nameEntry, starts, size) => Buffer.concat(starts.flatMap((start, bank) =>
-    Array.from({ length: 100 }, (_, n) => {
-      const record = Buffer.from(pcg.subarray(start + n * size, start + (n + 1) * size));
-      pcg.copy(record, 0, 88 + (nameEntry + bank * 100 + n) * 10, 88 + (nameEntry + bank * 100 + n + 1) * 10);
-      return record;
-    })));
-  const entries = Buffer.from([4136, 5456, 36776, 38096].flatMap((kit) =>
-    Array.from({ length: 60 }, (_, e) => [0, 2, 3, 5, 6, 8, 9].map((b) => pcg[kit + e * 22 + b])).flat()));
-  return [
-    message(0x4c, records(200, [20376, 53016], 164)),
-    message(0x4d, records(0, [6776, 39416], 136)),
-    message(0x52, entries),
-  ];
-}
 
 // ---- What a bank should show -------------------------------------------
 
@@ -374,30 +315,6 @@ function bankSection(page, fileName, n = 0) {
   }).nth(n);
 }
 
-// Chromium starts at most 10 downloads a second and drops the others; the
-// test waits its turn.
-const downloadTimes = [];
-async function downloadTurn() {
-  const waitMs = downloadTimes.length < 9 ? 0 : downloadTimes.at(-9) + 1100 - Date.now();
-  if (waitMs > 0) await new Promise((resolve) => setTimeout(resolve, waitMs));
-  downloadTimes.push(Date.now());
-}
-
-// Every link a section offers, downloaded: the file name each link shows,
-// the name the download takes, and the bytes.
-async function downloadAll(page, section) {
-  const files = new Map();
-  const links = section.locator('a[download]');
-  for (let i = 0; i < await links.count(); i++) {
-    const link = links.nth(i);
-    await downloadTurn();
-    const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
-    assert.equal(download.suggestedFilename(), await link.textContent());
-    files.set(download.suggestedFilename(), fs.readFileSync(await download.path()));
-  }
-  return files;
-}
-
 function assertSameFiles(actual, expected, what) {
   assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), `${what}: file names`);
   for (const [name, bytes] of expected) {
@@ -585,6 +502,37 @@ test('the example bank, opened through the file input', async () => {
     const zip = await downloadZip(page, noon);
     assert.equal([...zip.keys()][0], 'ROMDEFS.INS');
     assertSameFiles(zip, new Map([['ROMDEFS.INS', romdefs], ...inFolder('x3demo/', exported)]), 'the .zip');
+  });
+
+  await test.test('each download says where its file goes, the programs\' files before the kits\'', async () => {
+    const cakewalk = 'Preferences > MIDI - Instruments, Define...';
+    const kit = (label) => [
+      [`x3demo Kit ${label}.txt`, 'a kit\u2019s note names for REAPER: in the MIDI editor, File > Note/CC names > ' +
+        'Load note/CC names from file'],
+      [`x3demo Kit ${label}.drm`, 'a kit\u2019s drum map for Cubase and Nuendo: Load it in the Drum Map Setup'],
+      [`x3demo Kit ${label}.pitchlist`, 'a kit\u2019s pitch names for Studio One: import them in the ' +
+        'instrument\u2019s editor'],
+    ];
+    const expected = [
+      ['x3demo.ins', `the programs and kits for Cakewalk or Sonar: import it in ${cakewalk}; Qtractor reads it too`],
+      ['x3demo Combi.ins', 'the combinations, for Cakewalk or Sonar: import it as the .ins file'],
+      ['x3demo.midnam', 'for Ardour and Mixbus (the patchfiles folder of their settings), Pro Tools (MIDI Patch ' +
+        'Names, then Patch Select > Change) and Digital Performer'],
+      ['x3demo.reabank', 'the programs for REAPER: load it in ReaControlMIDI on the X3\u2019s track'],
+      ['x3demo Combi.reabank', 'the combinations, for REAPER: load it in ReaControlMIDI instead'],
+      ['x3demo Cubase.txt', 'the programs for Cubase and Nuendo: copy it into the Patchnames folder, then ' +
+        'Install Device in the MIDI Device Manager'],
+      ...kitLabels.map((label) => kit(label)[0]),
+      ...kitLabels.map((label) => kit(label)[1]),
+      ...kitLabels.map((label) => kit(label)[2]),
+    ];
+    const items = await section.locator('ul.downloads li').allTextContents();
+    assert.deepEqual(items.map((text) => text.replace(/ \((\d+ bytes|[\d.]+ KB)\)$/, '').split(' \u2013 ')), expected);
+    assert.deepEqual(await page.locator('#companion li').allTextContents().then((texts) =>
+      texts.map((text) => text.replace(/ \([\d.]+ KB\)$/, ''))), [
+      'ROMDEFS.INS \u2013 the X3\u2019s own banks, kits and controllers: import it into Cakewalk or Sonar ' +
+        `(${cakewalk}) before any .ins file`,
+    ]);
   });
 
   await test.test('only the places the converter reads were read, and nothing was sent', async () => {
