@@ -134,10 +134,11 @@ test('banks and dumps give the files of tavrin-export and the served page\'s dow
       const downloads = await downloadAll(single.page, mine);
       assertSameFiles(downloads, await downloadAll(served.page, theirs), `${name} against the served page`);
       assertSameFiles(downloads, exportedFiles(path.join(directory, name), noon), `${name} against tavrin-export`);
-      // The programs, combinations and kits, drawn when the bank is opened.
+      // The programs, and the combinations and kits where the bank holds
+      // them, drawn when the bank is opened: every bank here holds programs.
       for (const section of [mine, theirs]) {
         await section.locator('details.bank-view > summary').click();
-        await section.locator('section.kit').first().waitFor();
+        await section.locator('table.programs').first().waitFor();
       }
       assert.equal(await shown(mine), await shown(theirs), `${name}: the view`);
       assert.ok(await mine.locator('table.programs tbody tr').count() === 200, `${name}: the programs drawn`);
