@@ -367,8 +367,9 @@
   }
 
   function bankView(id, view, parts) {
+    // The programs first, as a player looks for them; the kits last,
+    // where each drum program's kit link leads.
     const shown = [];
-    if (parts & Part.kits) shown.push(el('h3', {}, 'Drum kits'), kitsView(id, view, (parts & Part.programs) !== 0));
     if (parts & Part.programs) {
       shown.push(el('h3', {}, 'Programs'),
         el('div', { class: 'program-banks' },
@@ -381,6 +382,7 @@
           combinationTable('Combi A', view.combinations.slice(0, 100)),
           combinationTable('Combi B', view.combinations.slice(100), 100)));
     }
+    if (parts & Part.kits) shown.push(el('h3', {}, 'Drum kits'), kitsView(id, view, (parts & Part.programs) !== 0));
     return shown;
   }
 

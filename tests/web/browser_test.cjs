@@ -877,7 +877,7 @@ test('headings, tables and controls for every reader', async () => {
 
   assert.deepEqual(await page.getByRole('heading', { level: 1 }).allTextContents(), ['Tavrin']);
   assert.deepEqual(await section.getByRole('heading', { level: 3 }).allTextContents(),
-    ['Files for your sequencer', 'Drum kits', 'Programs', 'Combinations']);
+    ['Files for your sequencer', 'Programs', 'Combinations', 'Drum kits']);
   assert.equal(await section.getByRole('table', { name: 'Bank A' }).getByRole('row').count(), 101);
   assert.equal(await section.getByRole('table', { name: 'Combi B' }).getByRole('row').count(), 101);
   assert.equal(await section.getByRole('rowheader', { name: 'B99' }).count(), 2);
