@@ -43,8 +43,10 @@ public:
     DeviceReader(RosegardenRead& read, bool strict) : read_(read), strict_(strict) {}
 
     void studio(const XmlElement& studio) {
-        attributesAmong(studio, {"thrufilter", "recordfilter", "audioinputpairs",
-                                 "mixerdisplayoptions", "metronomedevice"});
+        if (strict_) {
+            attributesAmong(studio, {"thrufilter", "recordfilter", "audioinputpairs",
+                                     "mixerdisplayoptions", "metronomedevice"});
+        }
         for (const auto& child : studio.children) {
             if (child->name == "device") {
                 device(*child);
