@@ -6,7 +6,8 @@
 namespace tavrin {
 namespace {
 
-constexpr std::string_view kFormatChoices = "choose midnam, reaper, ins, cubase, studioone or all";
+constexpr std::string_view kFormatChoices =
+    "choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all";
 
 class Parser {
 public:
@@ -141,6 +142,10 @@ bool Parser::format(std::string_view value) {
             formats.cubase = true;
         } else if (name == "studioone") {
             formats.studioone = true;
+        } else if (name == "rosegarden") {
+            formats.rosegarden = true;
+        } else if (name == "muse") {
+            formats.muse = true;
         } else if (name == "all") {
             const bool gmKits = formats.gmKits;
             formats = OutputFormats::all();
@@ -176,16 +181,17 @@ std::string helpText() {
            "Digital Performer and Pro Tools; bank files (.reabank) and note name maps\n"
            "(.txt) for REAPER; the instrument definition file (.ins) that tavrin writes\n"
            "and one for the combinations; a patch name script and drum maps (.drm) for\n"
-           "Cubase and Nuendo; pitch name lists (.pitchlist) for Studio One.\n"
+           "Cubase and Nuendo; pitch name lists (.pitchlist) for Studio One; device\n"
+           "files (.rgd) for Rosegarden; instrument definitions (.idf) for MusE.\n"
            "\n"
            "A BANK is named with or without .pcg, its letters in any case, or is a\n"
            "directory: every bank file in it is converted. Each file is named after\n"
            "the bank file and written beside it.\n"
            "\n"
            "Options:\n"
-           "  -f, --format FORMAT   midnam (the default), reaper, ins, cubase, studioone\n"
-           "                        or all; several formats separated by commas or in\n"
-           "                        repeated options\n"
+           "  -f, --format FORMAT   midnam (the default), reaper, ins, cubase, studioone,\n"
+           "                        rosegarden, muse or all; several formats separated\n"
+           "                        by commas or in repeated options\n"
            "  --gm-kits             drum maps and pitch name lists of the GM kits too\n"
            "  -o, --output-dir DIR  write the files into DIR instead of beside each bank;\n"
            "                        DIR and its missing parents are made\n"
