@@ -335,6 +335,10 @@
     if (lower.endsWith(' cubase.txt')) return 'patch name script for the MIDI Device Manager of Cubase and Nuendo';
     if (lower.endsWith('.drm')) return 'drum map of a kit for Cubase';
     if (lower.endsWith('.pitchlist')) return 'pitch names of a kit for Studio One';
+    if (lower.endsWith(' combi.rgd')) return 'the combinations as a device file for Rosegarden';
+    if (lower.endsWith('.rgd')) return 'device file for Rosegarden';
+    if (lower.endsWith(' combi.idf')) return 'the combinations as an instrument definition for MusE';
+    if (lower.endsWith('.idf')) return 'instrument definition for MusE';
     if (lower.endsWith('.txt')) return 'note names of a drum kit, for REAPER\u2019s MIDI editor';
     return 'for your sequencer';
   }
