@@ -23,11 +23,14 @@ struct OutputFormats {
                              // name map per kit
     bool cubase = false;     // a Cubase patch name script, and one drum map per kit
     bool studioone = false;  // one Studio One pitch name list per kit
-    bool gmKits = false;     // drum maps and pitch name lists for the eight GM kits too
     bool rosegarden = false;  // Rosegarden device files, programs and combinations
     bool muse = false;        // MusE instrument definitions, programs and combinations
+    bool gmKits = false;     // drum maps and pitch name lists for the eight GM kits too
 
-    static OutputFormats all() { return {true, true, true, true, true, false, true, true}; }
+    static OutputFormats all() {
+        return {.ins = true, .midnam = true, .reaper = true, .cubase = true, .studioone = true,
+                .rosegarden = true, .muse = true};
+    }
 };
 
 struct ConvertedFile {
