@@ -99,15 +99,16 @@ std::string museCombinationInstrument(const BankImage& image, std::string_view s
 }
 
 std::string museFileName(std::string_view stem, std::string_view suffix) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string name;
-    while (!stem.empty()) {
-        const Utf8Character c = firstUtf8Character(stem);
-        if (c.length == 0 || c.c >= 0x80) {
-            name += '_';
-            stem.remove_prefix(c.length == 0 ? 1 : c.length);
+    for (const char c : stem) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || c == '%') {
+            name += '%';
+            name += kDigits[byte >> 4];
+            name += kDigits[byte & 0xF];
         } else {
-            name += stem.front();
-            stem.remove_prefix(1);
+            name += c;
         }
     }
     return name.append(suffix).append(".idf");

@@ -28,10 +28,12 @@ std::string museInstrument(const BankImage& image, std::string_view stem,
 std::string museCombinationInstrument(const BankImage& image, std::string_view stem);
 
 // The name of an instrument file: the stem, then suffix (" Combi" or
-// nothing) and ".idf", with each character beyond ASCII (or byte that is
-// not UTF-8) written as "_". MusE opens the files it finds by their names
-// in Latin-1, so that a name with any other character is never opened; the
-// instrument keeps the stem's own characters.
+// nothing) and ".idf", with each byte of the stem beyond ASCII, and "%",
+// written as "%" and its two hexadecimal digits, as in a URL ("B\u00E4nk"
+// gives "B%C3%A4nk.idf"). MusE opens the files it finds by their names in
+// Latin-1, so that a name with any other character is never opened; the
+// names stay those of different banks, and the instrument keeps the stem's
+// own characters.
 std::string museFileName(std::string_view stem, std::string_view suffix);
 
 }  // namespace tavrin

@@ -113,7 +113,7 @@ TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
     const Conversion accented = convertBank(bank, "B\u00E4nk", kAll, kDate);
     const std::vector<std::string> names = namesOf(accented);
     EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()),
-              (std::vector<std::string>{"B\u00E4nk.rgd", "B\u00E4nk Combi.rgd", "B_nk.idf", "B_nk Combi.idf"}));
+              (std::vector<std::string>{"B\u00E4nk.rgd", "B\u00E4nk Combi.rgd", "B%C3%A4nk.idf", "B%C3%A4nk Combi.idf"}));
 }
 
 // The .ins file is the one tavrin writes for the stem typed in the bank's

@@ -108,16 +108,19 @@ TEST(MuseInstrument, EachDrumProgramHasTheMapOfItsOwnKit) {
 }
 
 // MusE opens the files it finds by a Latin-1 path: a name beyond ASCII is
-// never opened, so each such character becomes "_", one for each.
-TEST(MuseInstrument, FileNamesKeepToAscii) {
+// never opened, so each such byte is written as a URL writes it, and "%"
+// too, so that the names of different banks stay different.
+TEST(MuseInstrument, FileNamesKeepToAsciiAndApart) {
     const std::tuple<std::string, const char*, const char*> cases[] = {
         {"x3demo", "", "x3demo.idf"},
         {"x3demo", " Combi", "x3demo Combi.idf"},
-        {"B\u00E4nk", "", "B_nk.idf"},
-        {"caf\u00E9 \u20AC", " Combi", "caf_ _ Combi.idf"},
-        {"\u65E5\u672C", "", "__.idf"},
-        {"ansi \xE9\x80", "", "ansi __.idf"},
-        {"\xF0\x9F\x8E\xB9 keys", "", "_ keys.idf"},
+        {"B\u00E4nk", "", "B%C3%A4nk.idf"},
+        {"B\u00F6nk", "", "B%C3%B6nk.idf"},
+        {"caf\u00E9 \u20AC", " Combi", "caf%C3%A9 %E2%82%AC Combi.idf"},
+        {"\u65E5\u672C", "", "%E6%97%A5%E6%9C%AC.idf"},
+        {"ansi \xE9\x80", "", "ansi %E9%80.idf"},
+        {"100%", "", "100%25.idf"},
+        {"100%25", "", "100%2525.idf"},
         {"a&b<c>\"d'e [x] tab\there", "", "a&b<c>\"d'e [x] tab\there.idf"},
     };
     for (const auto& [stem, suffix, name] : cases) EXPECT_EQ(museFileName(stem, suffix), name) << stem;
