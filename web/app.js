@@ -411,6 +411,17 @@
     }
     if (lower.endsWith('.drm')) return 'a kit\u2019s drum map for Cubase and Nuendo: Load it in the Drum Map Setup';
     if (lower.endsWith('.pitchlist')) return 'a kit\u2019s pitch names for Studio One: import them in the instrument\u2019s editor';
+    if (lower.endsWith(' combi.rgd')) {
+      return 'the combinations, for Rosegarden: import it as a device of its own in Studio > Manage MIDI ' +
+        'Devices, Banks..., Import...';
+    }
+    if (lower.endsWith('.rgd')) {
+      return 'the programs and kits for Rosegarden: Studio > Manage MIDI Devices, Banks..., Import...';
+    }
+    if (lower.endsWith(' combi.idf')) return 'the combinations, for MusE: put it in its instruments folder too';
+    if (lower.endsWith('.idf')) {
+      return 'the programs and kits for MusE: put it in ~/.config/MusE/MusE/instruments and start MusE again';
+    }
     if (lower.endsWith('.txt')) {
       return 'a kit\u2019s note names for REAPER: in the MIDI editor, File > Note/CC names > Load note/CC names from file';
     }

@@ -10,9 +10,12 @@
 #include "ins/combination_ins.h"
 #include "ins/ins_file.h"
 #include "midnam/midnam_writer.h"
+#include "muse/instrument_file.h"
 #include "names/kit_names.h"
 #include "paths/ascii_case.h"
 #include "reabank/reabank_writer.h"
+#include "rosegarden/device_file.h"
+#include "rosegarden/stored_gzip.h"
 #include "sequencer/sequencer_names.h"
 #include "studioone/pitch_list.h"
 #include "sysex/dump_reader.h"
@@ -69,11 +72,15 @@ void tellMissingParts(Conversion& conversion, const OutputFormats& formats) {
     if (formats.midnam) programFiles.push_back(".midnam");
     if (formats.reaper) programFiles.push_back(".reabank");
     if (formats.cubase) programFiles.push_back("Cubase script");
+    if (formats.rosegarden) programFiles.push_back(".rgd");
+    if (formats.muse) programFiles.push_back(".idf");
     tell(!parts.programs, "all-program dump", programFiles);
 
     std::vector<std::string_view> combinationFiles;
     if (formats.ins) combinationFiles.push_back("Combi.ins");
     if (formats.reaper) combinationFiles.push_back("Combi.reabank");
+    if (formats.rosegarden) combinationFiles.push_back("Combi.rgd");
+    if (formats.muse) combinationFiles.push_back("Combi.idf");
     tell(!parts.combinations, "all-combination dump", combinationFiles);
 
     std::vector<std::string_view> kitFiles;
@@ -81,6 +88,8 @@ void tellMissingParts(Conversion& conversion, const OutputFormats& formats) {
     if (formats.reaper) kitFiles.push_back("note name maps");
     if (formats.cubase) kitFiles.push_back("drum maps of the bank's kits");
     if (formats.studioone) kitFiles.push_back("pitch lists of the bank's kits");
+    if (formats.rosegarden && parts.programs) kitFiles.push_back("Rosegarden key mappings of the bank's kits");
+    if (formats.muse && parts.programs) kitFiles.push_back("MusE drum maps of the bank's kits");
     tell(!parts.kits, "drum kit dump", kitFiles);
 }
 
@@ -166,6 +175,24 @@ Conversion convertBank(std::span<const std::uint8_t> bank, std::string_view stem
     if (formats.studioone) {
         for (PitchListFile& list : pitchListFiles(kits, stem))
             conversion.files.push_back({std::move(list.name), std::move(list.bytes)});
+    }
+    if (formats.rosegarden) {
+        if (parts.programs) {
+            conversion.files.push_back(
+                {name + ".rgd", storedGzip(rosegardenDevice(image, stem, author, parts))});
+        }
+        if (parts.combinations) {
+            conversion.files.push_back(
+                {name + " Combi.rgd", storedGzip(rosegardenCombinationDevice(image, stem, author))});
+        }
+    }
+    if (formats.muse) {
+        if (parts.programs)
+            conversion.files.push_back({museFileName(stem, ""), museInstrument(image, stem, parts)});
+        if (parts.combinations) {
+            conversion.files.push_back(
+                {museFileName(stem, " Combi"), museCombinationInstrument(image, stem)});
+        }
     }
     return conversion;
 }

@@ -24,16 +24,22 @@ struct OutputFormats {
                              // name map per kit
     bool cubase = false;     // a Cubase patch name script, and one drum map per kit
     bool studioone = false;  // one Studio One pitch name list per kit
+    bool rosegarden = false;  // Rosegarden device files, programs and combinations
+    bool muse = false;        // MusE instrument definitions, programs and combinations
     bool gmKits = false;     // drum maps and pitch name lists for the eight GM kits too
 
-    static OutputFormats all() { return {true, true, true, true, true, false}; }
+    static OutputFormats all() {
+        return {.ins = true, .midnam = true, .reaper = true, .cubase = true, .studioone = true,
+                .rosegarden = true, .muse = true};
+    }
 };
 
 struct ConvertedFile {
     // A file name: the stem and the format's own ending, "x3demo.ins",
     // "x3demo Combi.ins", "x3demo.midnam", "x3demo.reabank", "x3demo Combi.reabank",
     // "x3demo Kit A1.txt" to "x3demo Kit B2.txt", "x3demo Cubase.txt", "x3demo Kit A1.drm",
-    // "x3demo Kit A1.pitchlist".
+    // "x3demo Kit A1.pitchlist", "x3demo.rgd", "x3demo Combi.rgd", "x3demo.idf",
+    // "x3demo Combi.idf" (the .idf files' names kept to ASCII, as museFileName).
     std::string name;
     std::string bytes;  // the whole file
 };
@@ -57,7 +63,8 @@ struct Conversion {
     // a dump passed over, parts a dump lacked and the files not written
     // for want of them.
     std::vector<std::string> notices;
-    std::vector<ConvertedFile> files;        // in the order ins, midnam, reaper, cubase, studioone
+    std::vector<ConvertedFile> files;        // in the order ins, midnam, reaper, cubase, studioone,
+                                             // rosegarden, muse
     // With REAPER's files: which kit each drum program plays, as the bank
     // file's comments tell it ("A94 plays kit A1: x3demo Kit A1.txt").
     std::vector<std::string> drumKitNotes;

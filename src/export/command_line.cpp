@@ -21,6 +21,8 @@ constexpr FormatName kFormatNames[] = {
     {"ins", &OutputFormats::ins, false},
     {"cubase", &OutputFormats::cubase, false},
     {"studioone", &OutputFormats::studioone, false},
+    {"rosegarden", &OutputFormats::rosegarden, false},
+    {"muse", &OutputFormats::muse, false},
     {"reabank", &OutputFormats::reaper, true},
     {"cakewalk", &OutputFormats::ins, true},
     {"nuendo", &OutputFormats::cubase, true},
@@ -28,7 +30,7 @@ constexpr FormatName kFormatNames[] = {
 
 constexpr std::string_view kAllFormats = "all";
 
-// "choose midnam, reaper, ins, cubase, studioone or all"
+// "choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"
 std::string formatChoices() {
     std::string choices = "choose ";
     for (const FormatName& known : kFormatNames) {
@@ -208,7 +210,8 @@ std::string helpText() {
            "Digital Performer and Pro Tools; bank files (.reabank) and note name maps\n"
            "(.txt) for REAPER; the instrument definition file (.ins) that tavrin writes\n"
            "and one for the combinations; a patch name script and drum maps (.drm) for\n"
-           "Cubase and Nuendo; pitch name lists (.pitchlist) for Studio One.\n"
+           "Cubase and Nuendo; pitch name lists (.pitchlist) for Studio One; device\n"
+           "files (.rgd) for Rosegarden; instrument definitions (.idf) for MusE.\n"
            "\n"
            "A BANK is a bank file (.pcg), a SysEx dump the X3 sent (.syx, .mid or\n"
            ".exl), or a folder: every bank file and dump in it is converted. It is\n"
@@ -216,10 +219,10 @@ std::string helpText() {
            "named after the bank and written beside it.\n"
            "\n"
            "Options:\n"
-           "  -f, --format FORMAT   midnam (the default), reaper, ins, cubase, studioone\n"
-           "                        or all, in any case; cakewalk is ins, reabank is\n"
-           "                        reaper, nuendo is cubase; several formats separated\n"
-           "                        by commas or in repeated options\n"
+           "  -f, --format FORMAT   midnam (the default), reaper, ins, cubase, studioone,\n"
+           "                        rosegarden, muse or all, in any case; cakewalk is\n"
+           "                        ins, reabank is reaper, nuendo is cubase; several\n"
+           "                        formats separated by commas or in repeated options\n"
            "  --gm-kits             drum maps and pitch name lists of the GM kits too\n"
            "  -o, --output-dir DIR  write the files into DIR instead of beside each bank;\n"
            "                        DIR and its missing parents are made\n"

@@ -50,7 +50,8 @@ constexpr std::size_t kOtherOpenFiles = 32;
 std::size_t filesPerBank(const OutputFormats& formats) {
     const std::size_t gmKits = formats.gmKits ? 8 : 0;
     return (formats.ins ? 2 : 0) + (formats.midnam ? 1 : 0) + (formats.reaper ? 6 : 0) +
-           (formats.cubase ? 5 + gmKits : 0) + (formats.studioone ? 4 + gmKits : 0);
+           (formats.cubase ? 5 + gmKits : 0) + (formats.studioone ? 4 + gmKits : 0) +
+           (formats.rosegarden ? 2 : 0) + (formats.muse ? 2 : 0);
 }
 
 // As many banks a batch as the files the process may open allow, up to

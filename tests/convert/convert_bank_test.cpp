@@ -90,9 +90,12 @@ TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
         cubaseGm.push_back("My Bank " + std::string(kit) + ".drm");
     const std::vector<std::string> studioOne = {"My Bank Kit A1.pitchlist", "My Bank Kit A2.pitchlist",
                                                 "My Bank Kit B1.pitchlist", "My Bank Kit B2.pitchlist"};
+    const std::vector<std::string> rosegarden = {"My Bank.rgd", "My Bank Combi.rgd"};
+    const std::vector<std::string> muse = {"My Bank.idf", "My Bank Combi.idf"};
     std::vector<std::string> all = ins;
     all.push_back("My Bank.midnam");
-    for (const auto* part : {&reaper, &cubase, &studioOne}) all.insert(all.end(), part->begin(), part->end());
+    for (const auto* part : {&reaper, &cubase, &studioOne, &rosegarden, &muse})
+        all.insert(all.end(), part->begin(), part->end());
     const Case cases[] = {
         {{}, {}},
         {kIns, ins},
@@ -101,6 +104,8 @@ TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
         {{.cubase = true}, cubase},
         {{.cubase = true, .gmKits = true}, cubaseGm},
         {{.studioone = true}, studioOne},
+        {{.rosegarden = true}, rosegarden},
+        {{.muse = true}, muse},
         {kAll, all},
     };
     for (const Case& c : cases) {
@@ -108,6 +113,11 @@ TEST(ConvertBank, EachFormatGivesItsFilesInOrder) {
         EXPECT_EQ(conversion.problem, BankProblem::None);
         EXPECT_EQ(namesOf(conversion), c.names);
     }
+    // MusE finds its files by names in ASCII alone; the others keep the stem.
+    const Conversion accented = convertBank(bank, "B\u00E4nk", kAll, kDate);
+    const std::vector<std::string> names = namesOf(accented);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()),
+              (std::vector<std::string>{"B\u00E4nk.rgd", "B\u00E4nk Combi.rgd", "B%C3%A4nk.idf", "B%C3%A4nk Combi.idf"}));
 }
 
 // The .ins file is the one tavrin writes for the stem typed in the bank's
@@ -245,21 +255,22 @@ TEST(ConvertBank, ADumpMakesWhatItsPartsAllow) {
     };
     const Case cases[] = {
         {"programs alone", {programs},
-         {"b.midnam", "b.reabank", "b Cubase.txt"},
-         {"no all-combination dump in it: no Combi.ins or Combi.reabank made",
-          "no drum kit dump in it: no .ins, note name maps, drum maps of the bank's kits or pitch "
-          "lists of the bank's kits made"}},
+         {"b.midnam", "b.reabank", "b Cubase.txt", "b.rgd", "b.idf"},
+         {"no all-combination dump in it: no Combi.ins, Combi.reabank, Combi.rgd or Combi.idf made",
+          "no drum kit dump in it: no .ins, note name maps, drum maps of the bank's kits, pitch "
+          "lists of the bank's kits, Rosegarden key mappings of the bank's kits or MusE drum maps "
+          "of the bank's kits made"}},
         {"combinations alone", {combinations},
-         {"b Combi.ins", "b Combi.reabank"},
-         {"no all-program dump in it: no .ins, .midnam, .reabank or Cubase script made",
+         {"b Combi.ins", "b Combi.reabank", "b Combi.rgd", "b Combi.idf"},
+         {"no all-program dump in it: no .ins, .midnam, .reabank, Cubase script, .rgd or .idf made",
           "no drum kit dump in it: no note name maps, drum maps of the bank's kits or pitch lists "
           "of the bank's kits made"}},
         {"kits alone", {kits},
          {"b Kit A1.txt", "b Kit A2.txt", "b Kit B1.txt", "b Kit B2.txt", "b Kit A1.drm",
           "b Kit A2.drm", "b Kit B1.drm", "b Kit B2.drm", "b Kit A1.pitchlist", "b Kit A2.pitchlist",
           "b Kit B1.pitchlist", "b Kit B2.pitchlist"},
-         {"no all-program dump in it: no .ins, .midnam, .reabank or Cubase script made",
-          "no all-combination dump in it: no Combi.ins or Combi.reabank made"}},
+         {"no all-program dump in it: no .ins, .midnam, .reabank, Cubase script, .rgd or .idf made",
+          "no all-combination dump in it: no Combi.ins, Combi.reabank, Combi.rgd or Combi.idf made"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -314,7 +325,7 @@ TEST(ConvertBank, OnlyThePlacesAConversionReadsMatter) {
     const Conversion a = convertBank(whole, "b", kAll, kDate);
     const Conversion b = convertBank(cut, "b", kAll, kDate);
     const Conversion c = convertBank(longer, "b", kAll, kDate);
-    ASSERT_EQ(a.files.size(), 18u);
+    ASSERT_EQ(a.files.size(), 22u);
     for (std::size_t i = 0; i < a.files.size(); ++i) {
         EXPECT_EQ(a.files[i].bytes, b.files[i].bytes) << a.files[i].name;
         EXPECT_EQ(a.files[i].bytes, c.files[i].bytes) << a.files[i].name;

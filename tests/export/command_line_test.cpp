@@ -8,6 +8,7 @@ namespace {
 struct Formats {
     bool ins, midnam, reaper;
     bool cubase = false, studioone = false, gmKits = false;
+    bool rosegarden = false, muse = false;
 };
 
 struct Case {
@@ -36,13 +37,15 @@ const Case kCases[] = {
     {"--format apart", {"--format", "ins", "b"}, kConvert, "", {true, false, false}, {"b"}},
     {"--format=", {"--format=midnam,reaper", "b"}, kConvert, "", {false, true, true}, {"b"}},
     {"repeated", {"-f", "ins", "b", "-f", "reaper"}, kConvert, "", {true, false, true}, {"b"}},
-    {"all", {"-f", "all", "b"}, kConvert, "", {true, true, true, true, true}, {"b"}},
+    {"all", {"-f", "all", "b"}, kConvert, "", {true, true, true, true, true, false, true, true}, {"b"}},
     {"cubase and studioone", {"-f", "cubase,studioone", "b"}, kConvert, "",
      {false, false, false, true, true}, {"b"}},
+    {"rosegarden and muse", {"-f", "rosegarden", "--format=muse", "b"}, kConvert, "",
+     {false, false, false, false, false, false, true, true}, {"b"}},
     {"GM kits, before or after all", {"--gm-kits", "-f", "all", "b"}, kConvert, "",
-     {true, true, true, true, true, true}, {"b"}},
+     {true, true, true, true, true, true, true, true}, {"b"}},
     {"GM kits after all", {"-f", "all", "--gm-kits", "b"}, kConvert, "",
-     {true, true, true, true, true, true}, {"b"}},
+     {true, true, true, true, true, true, true, true}, {"b"}},
     // Directories.
     {"-r", {"-r", "dir"}, kConvert, "", {false, true, false}, {"dir"}, {}, Verbosity::Normal, true},
     {"--recursive bundled", {"-qr", "dir"}, kConvert, "", {false, true, false}, {"dir"}, {},
@@ -78,17 +81,17 @@ const Case kCases[] = {
     {"an unknown one in a bundle", {"-qx", "b"}, kUsage, "unknown option -x"},
     {"an abbreviation is unknown", {"--form", "ins", "b"}, kUsage, "unknown option --form"},
     {"an unknown format", {"-f", "mp3", "b"}, kUsage,
-     "unknown format \"mp3\": choose midnam, reaper, ins, cubase, studioone or all"},
+     "unknown format \"mp3\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"},
     {"an empty format at the end of a list", {"-f", "ins,", "b"}, kUsage,
-     "a format name is empty in \"ins,\": choose midnam, reaper, ins, cubase, studioone or all"},
+     "a format name is empty in \"ins,\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"},
     {"an empty format at the start of a list", {"-f,reaper", "b"}, kUsage,
-     "a format name is empty in \",reaper\": choose midnam, reaper, ins, cubase, studioone or all"},
+     "a format name is empty in \",reaper\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"},
     {"an empty format within a list", {"--format=ins,,reaper", "b"}, kUsage,
-     "a format name is empty in \"ins,,reaper\": choose midnam, reaper, ins, cubase, studioone or all"},
+     "a format name is empty in \"ins,,reaper\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"},
     {"an empty format alone", {"--format=", "b"}, kUsage,
-     "a format name is empty in \"\": choose midnam, reaper, ins, cubase, studioone or all"},
+     "a format name is empty in \"\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"},
     {"an alias is no prefix", {"-f", "cake", "b"}, kUsage,
-     "unknown format \"cake\": choose midnam, reaper, ins, cubase, studioone or all"},
+     "unknown format \"cake\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all"},
     // Format names in any case, and the names a player may know them by.
     {"capitals", {"-f", "MIDNAM", "b"}, kConvert, "", {false, true, false}, {"b"}},
     {"mixed case", {"-f", "ReaPer", "b"}, kConvert, "", {false, false, true}, {"b"}},
@@ -121,6 +124,8 @@ TEST(CommandLine, EachLineIsReadAsTodaysToolsReadThem) {
         EXPECT_EQ(line.options.formats.cubase, c.formats.cubase);
         EXPECT_EQ(line.options.formats.studioone, c.formats.studioone);
         EXPECT_EQ(line.options.formats.gmKits, c.formats.gmKits);
+        EXPECT_EQ(line.options.formats.rosegarden, c.formats.rosegarden);
+        EXPECT_EQ(line.options.formats.muse, c.formats.muse);
         EXPECT_EQ(line.options.recursive, c.recursive);
         EXPECT_EQ(line.options.banks, c.banks);
         EXPECT_EQ(line.options.outputDirectory, c.outputDirectory);

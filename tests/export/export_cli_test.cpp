@@ -250,13 +250,13 @@ const EndCase kEnds[] = {
       "bank Kit A1.txt", "bank Kit A2.txt", "bank Kit B1.txt", "bank Kit B2.txt", "bank Cubase.txt",
       "bank Kit A1.drm", "bank Kit A2.drm", "bank Kit B1.drm", "bank Kit B2.drm",
       "bank Kit A1.pitchlist", "bank Kit A2.pitchlist", "bank Kit B1.pitchlist",
-      "bank Kit B2.pitchlist"},
+      "bank Kit B2.pitchlist", "bank.rgd", "bank Combi.rgd", "bank.idf", "bank Combi.idf"},
      {}, 0,
-     {"bank Combi.ins", "bank Combi.reabank", "bank Cubase.txt", "bank Kit A1.drm",
+     {"bank Combi.idf", "bank Combi.ins", "bank Combi.reabank", "bank Combi.rgd", "bank Cubase.txt", "bank Kit A1.drm",
       "bank Kit A1.pitchlist", "bank Kit A1.txt", "bank Kit A2.drm", "bank Kit A2.pitchlist",
       "bank Kit A2.txt", "bank Kit B1.drm", "bank Kit B1.pitchlist", "bank Kit B1.txt",
-      "bank Kit B2.drm", "bank Kit B2.pitchlist", "bank Kit B2.txt", "bank.ins", "bank.midnam",
-      "bank.pcg", "bank.reabank"}},
+      "bank Kit B2.drm", "bank Kit B2.pitchlist", "bank Kit B2.txt", "bank.idf", "bank.ins",
+      "bank.midnam", "bank.pcg", "bank.reabank", "bank.rgd"}},
     {"the GM kits' drum maps and pitch lists", {{"bank.pcg", kBank}},
      {"-q", "--gm-kits", "-f", "cubase,studioone", "bank"}, {}, {}, 0,
      {"bank Cubase.txt", "bank GM-129 GM Kit.drm", "bank GM-129 GM Kit.pitchlist",
@@ -335,10 +335,10 @@ TEST(ExportEnds, HelpVersionAndUsageErrors) {
         {{}, "", "tavrin-export: no bank file named (see tavrin-export --help)" + kEnd, 2},
         {{"--frob", "bank"}, "", "tavrin-export: unknown option --frob (see tavrin-export --help)" + kEnd, 2},
         {{"-f", "wav", "bank"}, "",
-         "tavrin-export: unknown format \"wav\": choose midnam, reaper, ins, cubase, studioone or all (see tavrin-export --help)" +
+         "tavrin-export: unknown format \"wav\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all (see tavrin-export --help)" +
              kEnd, 2},
         {{"-f", "reaper,", "bank"}, "",
-         "tavrin-export: a format name is empty in \"reaper,\": choose midnam, reaper, ins, cubase, studioone or all (see tavrin-export --help)" +
+         "tavrin-export: a format name is empty in \"reaper,\": choose midnam, reaper, ins, cubase, studioone, rosegarden, muse or all (see tavrin-export --help)" +
              kEnd, 2},
         {{"bank", "-o"}, "", "tavrin-export: option -o needs a value (see tavrin-export --help)" + kEnd, 2},
     };
@@ -406,14 +406,16 @@ TEST(ExportEnds, TheHelpFitsAConsoleAndEndsEveryLine) {
     EXPECT_EQ(start, result.output.size());
 }
 
-// Each format for the fixture bank with every edge, in its own directory,
-// equals its reviewed golden file.
+// Each format with reviewed golden files, for the fixture bank with every
+// edge, in its own directory, equals them. The Rosegarden and MusE files are
+// checked by their formats' readers and by the programs themselves instead.
 TEST(ExportEnds, EveryFormatOfTheEdgesBankMatchesItsGoldenFile) {
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         if (fixture.name != "edges") continue;
         ScratchDirectory dir;
         dir.write("edges.pcg", bankBytes(fixture.bank));
-        const ProgramResult result = exportBanks(dir, {"-q", "-f", "all", "edges"});
+        const ProgramResult result =
+            exportBanks(dir, {"-q", "-f", "ins,midnam,reaper,cubase,studioone", "edges"});
         EXPECT_EQ(result.exitStatus, 0) << result.errors;
         // Every file written has its golden file.
         const std::vector<std::string> written = dir.entries();

@@ -503,7 +503,7 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
 
     // Where the process may open few files, as on macOS by default, a batch
     // holds as many banks as fit below the limit, one at the least.
-    const std::pair<std::size_t, int> limits[] = {{256, 12}, {100, 3}, {40, 1}};
+    const std::pair<std::size_t, int> limits[] = {{256, 10}, {100, 3}, {40, 1}};
     for (const auto& [allowed, banksAtOnce] : limits) {
         SCOPED_TRACE(allowed);
         ScratchDirectory dir;
@@ -512,9 +512,9 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
         files.allowed = allowed;
         const ExportResult r = exportWith(files, {"-q", "-f", "all", dir.path()});
         EXPECT_EQ(r.status, kExportDone);
-        EXPECT_EQ(files.most, 18 * banksAtOnce) << "18 files a bank";
+        EXPECT_EQ(files.most, 22 * banksAtOnce) << "22 files a bank";
         EXPECT_LT(static_cast<std::size_t>(files.most), allowed);
-        EXPECT_EQ(dir.entries().size(), 19u * 20u);
+        EXPECT_EQ(dir.entries().size(), 23u * 20u);
     }
 }
 

@@ -502,6 +502,13 @@ test('the example bank, opened through the file input', async () => {
     const zip = await downloadZip(page, noon);
     assert.equal([...zip.keys()][0], 'ROMDEFS.INS');
     assertSameFiles(zip, new Map([['ROMDEFS.INS', romdefs], ...inFolder('x3demo/', exported)]), 'the .zip');
+    // Each file is told by what it is for, none by the words for a kind the page does not know.
+    const told = await section.locator('ul.downloads li').allTextContents();
+    assert.equal(told.length, files.size);
+    assert.deepEqual(told.filter((line) => line.includes('for your sequencer')), []);
+    assert.ok(told.some((line) => line.startsWith('x3demo.rgd \u2013 device file for Rosegarden')), told.join('\n'));
+    assert.ok(told.some((line) => line.startsWith('x3demo Combi.idf \u2013 the combinations as an instrument ' +
+      'definition for MusE')), told.join('\n'));
   });
 
   await test.test('each download says where its file goes, the programs\' files before the kits\'', async () => {
@@ -638,9 +645,10 @@ test('SysEx dumps from the instrument give the files of their bank', async () =>
   // A dump without two of its parts makes what the third allows, and says so.
   const programsOnly = bankSection(page, 'programs.SYX');
   assert.deepEqual(await programsOnly.locator('.notices li').allTextContents(), [
-    'no all-combination dump in it: no Combi.ins or Combi.reabank made',
-    'no drum kit dump in it: no .ins, note name maps, drum maps of the bank\'s kits or pitch lists of ' +
-      'the bank\'s kits made',
+    'no all-combination dump in it: no Combi.ins, Combi.reabank, Combi.rgd or Combi.idf made',
+    'no drum kit dump in it: no .ins, note name maps, drum maps of the bank\'s kits, pitch lists of ' +
+      'the bank\'s kits, Rosegarden key mappings of the bank\'s kits or MusE drum maps of the bank\'s ' +
+      'kits made',
   ]);
   assertSameFiles(await downloadAll(page, programsOnly),
     exportedFiles(path.join(directory, 'programs.SYX'), noon), 'programs.SYX');

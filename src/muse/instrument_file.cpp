@@ -1,0 +1,117 @@
+#include "muse/instrument_file.h"
+
+#include <vector>
+
+#include "names/name_text.h"
+#include "sequencer/sequencer_names.h"
+
+namespace tavrin {
+namespace {
+
+// name="value", the value escaped.
+std::string attribute(std::string_view name, std::string_view value) {
+    std::string text = " ";
+    text.append(name).append("=\"").append(xmlEscaped(value)).append("\"");
+    return text;
+}
+
+std::string attribute(std::string_view name, unsigned value) {
+    return attribute(name, std::to_string(value));
+}
+
+void appendLine(std::string& out, int depth, std::string_view text) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += text;
+    out += '\n';
+}
+
+bool playsKit(const SequencerProgram& program) {
+    return program.mark == ProgramMark::Drum || !program.noteList.empty();
+}
+
+// The bank select values and program change of a patch or a drum map's
+// patch, as MusE reads them: hbank is control change 0, lbank 32.
+std::string patchSelect(const SequencerBank& bank, const SequencerProgram& program) {
+    return attribute("hbank", bank.msb) + attribute("lbank", bank.lsb) +
+           attribute("prog", program.programChange);
+}
+
+void appendGroups(std::string& out, const std::vector<SequencerBank>& banks) {
+    for (const SequencerBank& bank : banks) {
+        appendLine(out, 2, "<PatchGroup" + attribute("name", bank.name) + ">");
+        for (const SequencerProgram& program : bank.programs) {
+            appendLine(out, 3, "<Patch" + attribute("name", program.name) +
+                                   (playsKit(program) ? attribute("drum", 1u) : "") +
+                                   patchSelect(bank, program) + " />");
+        }
+        appendLine(out, 2, "</PatchGroup>");
+    }
+}
+
+// The version is the one of the form MusE 4 writes; MusE reads the files
+// of its 1.0 and 2.1 forms alike.
+std::string instrument(std::string_view name, const std::vector<SequencerBank>& banks,
+                       const std::vector<NoteNameList>& lists) {
+    std::string out;
+    appendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    appendLine(out, 0, R"(<muse version="4.0">)");
+    appendLine(out, 1, "<MidiInstrument" + attribute("name", name) + ">");
+    appendGroups(out, banks);
+    appendLine(out, 2, "<Drummaps>");
+    // A drum map for each program: MusE ties a map to the patches of its
+    // patch_collection, which for a range reads only the first number.
+    for (const SequencerBank& bank : banks) {
+        for (const SequencerProgram& program : bank.programs) {
+            if (program.noteList.empty()) continue;
+            const NoteNameList* list = nullptr;
+            for (const NoteNameList& l : lists) {
+                if (l.name == program.noteList) list = &l;
+            }
+            if (list == nullptr) continue;
+            appendLine(out, 3, "<entry>");
+            appendLine(out, 4, "<patch_collection" + patchSelect(bank, program) + " />");
+            appendLine(out, 4, "<drummap>");
+            for (const NoteName& note : list->notes) {
+                appendLine(out, 5, "<entry" + attribute("pitch", note.key) + ">");
+                appendLine(out, 6, "<name>" + xmlEscaped(note.name) + "</name>");
+                appendLine(out, 5, "</entry>");
+            }
+            appendLine(out, 4, "</drummap>");
+            appendLine(out, 3, "</entry>");
+        }
+    }
+    appendLine(out, 2, "</Drummaps>");
+    appendLine(out, 1, "</MidiInstrument>");
+    appendLine(out, 0, "</muse>");
+    return out;
+}
+
+}  // namespace
+
+std::string museInstrument(const BankImage& image, std::string_view stem, const BankParts& parts) {
+    const SequencerNames names = sequencerNames(image, parts);
+    return instrument("X3 " + fileNameText(stem), names.banks, names.noteLists);
+}
+
+std::string museCombinationInstrument(const BankImage& image, std::string_view stem) {
+    const SequencerNames names = sequencerNames(image);
+    return instrument("X3 " + fileNameText(stem) + " Combi", names.combinationBanks, {});
+}
+
+std::string museFileName(std::string_view stem, std::string_view suffix) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string name;
+    for (const char c : stem) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || c == '%') {
+            name += '%';
+            name += kDigits[byte >> 4];
+            name += kDigits[byte & 0xF];
+        } else {
+            name += c;
+        }
+    }
+    return name.append(suffix).append(".idf");
+}
+
+}  // namespace tavrin
