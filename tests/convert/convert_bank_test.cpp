@@ -354,7 +354,7 @@ TEST(ConvertBank, ABankFileCutShortIsRefused) {
         SCOPED_TRACE(c.length);
         const Conversion conversion = convertBank(bytesOf(full.substr(0, c.length)), "b", kAll, kDate);
         EXPECT_EQ(conversion.problem, c.problem);
-        EXPECT_EQ(conversion.files.size(), c.problem == BankProblem::None ? 18u : 0u);
+        EXPECT_EQ(conversion.files.size(), c.problem == BankProblem::None ? 22u : 0u);
     }
     for (const testing::FixtureBank& fixture : testing::fixtureBanks()) {
         SCOPED_TRACE(fixture.name);

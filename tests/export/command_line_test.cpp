@@ -95,7 +95,7 @@ const Case kCases[] = {
     // Format names in any case, and the names a player may know them by.
     {"capitals", {"-f", "MIDNAM", "b"}, kConvert, "", {false, true, false}, {"b"}},
     {"mixed case", {"-f", "ReaPer", "b"}, kConvert, "", {false, false, true}, {"b"}},
-    {"all in capitals", {"-f", "ALL", "b"}, kConvert, "", {true, true, true, true, true}, {"b"}},
+    {"all in capitals", {"-f", "ALL", "b"}, kConvert, "", {true, true, true, true, true, false, true, true}, {"b"}},
     {"studioone in mixed case", {"-f", "StudioOne", "b"}, kConvert, "", {false, false, false, false, true}, {"b"}},
     {"cakewalk is ins", {"-f", "cakewalk", "b"}, kConvert, "", {true, false, false}, {"b"}},
     {"reabank is reaper", {"-f", "reabank", "b"}, kConvert, "", {false, false, true}, {"b"}},
@@ -148,8 +148,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProject) {
                         "named with or without its ending, its letters in any case."),
               std::string::npos)
         << help;
-    EXPECT_NE(help.find("or all, in any case; cakewalk is ins, reabank is\n"
-                        "                        reaper, nuendo is cubase;"),
+    EXPECT_NE(help.find("rosegarden, muse or all, in any case; cakewalk is\n"
+                        "                        ins, reabank is reaper, nuendo is cubase;"),
               std::string::npos)
         << help;
     EXPECT_EQ(versionText(), "tavrin-export (Tavrin) " TAVRIN_PROJECT_VERSION

@@ -394,7 +394,7 @@ TEST(ExportEnds, TheHelpSaysABankMayBeADumpOrAFolder) {
                                  ".exl), or a folder: every bank file and dump in it is converted."),
               std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("cakewalk is ins, reabank is" + kEnd), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("in any case; cakewalk is" + kEnd), std::string::npos) << result.output;
 }
 
 TEST(ExportEnds, TheHelpFitsAConsoleAndEndsEveryLine) {
