@@ -201,10 +201,14 @@ std::optional<std::string> fileOfAnotherStem(std::string_view stem, const Output
     // Of the files a stem gives, only the combinations' end as another
     // stem's file of another kind can: "<stem> Combi" and the ending.
     constexpr std::string_view kCombi = " Combi";
-    if (!formats.ins && !formats.reaper) return std::nullopt;
     if (stem.size() <= kCombi.size() || !sameIgnoringCase(stem.substr(stem.size() - kCombi.size()), kCombi))
         return std::nullopt;
-    return std::string(stem) + (formats.ins ? ".ins" : ".reabank");
+    const std::string name(stem);
+    if (formats.ins) return name + ".ins";
+    if (formats.reaper) return name + ".reabank";
+    if (formats.rosegarden) return name + ".rgd";
+    if (formats.muse) return museFileName(stem, "");
+    return std::nullopt;
 }
 
 std::string fileKindText(std::span<const std::uint8_t> bank) {

@@ -14,6 +14,7 @@
 #include "studioone/pitch_list.h"
 #include "support/file_bytes.h"
 #include "support/fixture_banks.h"
+#include "bank_builder.h"
 
 namespace tavrin {
 namespace {
@@ -252,14 +253,16 @@ TEST(PatchScriptReader, RefusesWhatTheScriptFormDoesNotAllow) {
 // script, the drum maps and pitch lists (with the GM kits), and the files
 // of the other formats: the .ins files, the MIDI Name Document, REAPER's
 // bank files and kit maps.
+// What every file of a bank adds to its stem, in every format with the GM
+// kits: taken from a conversion, so that a new format's files are counted.
 std::vector<std::string> fileEndings() {
-    std::vector<std::string> endings = {".ins", " Combi.ins", ".midnam", ".reabank", " Combi.reabank",
-                                        " Kit A1.txt", " Kit A2.txt", " Kit B1.txt", " Kit B2.txt"};
-    endings.push_back(patchScriptFileName(""));
-    for (const DrumMapFile& file : drumMapFiles(drumKitLists(BankImage{}, true, true), ""))
-        endings.push_back(file.name);
-    for (const PitchListFile& file : pitchListFiles(drumKitLists(BankImage{}, true, true), ""))
-        endings.push_back(file.name);
+    OutputFormats every = OutputFormats::all();
+    every.gmKits = true;
+    const std::string bank = bankBytes(BankDescription{});
+    const std::vector<std::uint8_t> bytes(bank.begin(), bank.end());
+    const Conversion conversion = convertBank(bytes, "x", every, "12-25-2026");
+    std::vector<std::string> endings;
+    for (const ConvertedFile& file : conversion.files) endings.push_back(file.name.substr(1));
     return endings;
 }
 
@@ -274,7 +277,10 @@ TEST(PatchScript, NoFileOfOneStemCanBeTheFileOfAnother) {
     // e, t is s and what e adds in front of f ("live" + " Combi"), and a
     // conversion of t is refused.
     const std::vector<std::string> endings = fileEndings();
-    ASSERT_EQ(endings.size(), 9u + 1u + 12u + 12u);
+    // .ins, .midnam, .reabank and the REAPER kits, the Cubase script, the
+    // drum maps and pitch lists of twelve kits, .rgd, .idf and the
+    // combinations' files of four formats.
+    ASSERT_EQ(endings.size(), 9u + 1u + 12u + 12u + 4u);
     std::size_t refused = 0;
     for (std::size_t i = 0; i < endings.size(); ++i) {
         for (std::size_t j = 0; j < endings.size(); ++j) {
@@ -285,9 +291,24 @@ TEST(PatchScript, NoFileOfOneStemCanBeTheFileOfAnother) {
             ++refused;
         }
     }
-    EXPECT_EQ(refused, 2u);  // " Combi.ins" and " Combi.reabank"
+    EXPECT_EQ(refused, 4u);  // " Combi.ins", " Combi.reabank", " Combi.rgd" and " Combi.idf"
     EXPECT_FALSE(fileOfAnotherStem("live", OutputFormats::all()));
     EXPECT_FALSE(fileOfAnotherStem("live Combi", {.midnam = true, .cubase = true, .studioone = true}));
+    // Each format with a combinations' file refuses such a stem alone, and
+    // names its own file.
+    const struct {
+        OutputFormats formats;
+        const char* file;
+    } alone[] = {
+        {{.ins = true}, "live Combi.ins"},
+        {{.reaper = true}, "live Combi.reabank"},
+        {{.rosegarden = true}, "live Combi.rgd"},
+        {{.muse = true}, "live Combi.idf"},
+    };
+    for (const auto& format : alone) {
+        SCOPED_TRACE(format.file);
+        EXPECT_EQ(fileOfAnotherStem("live Combi", format.formats), format.file);
+    }
     EXPECT_FALSE(fileOfAnotherStem(" Combi", OutputFormats::all()));  // " Combi.ins" is no other stem's
     EXPECT_EQ(patchScriptFileName("x3demo"), "x3demo Cubase.txt");
 }
