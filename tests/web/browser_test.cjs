@@ -506,9 +506,10 @@ test('the example bank, opened through the file input', async () => {
     const told = await section.locator('ul.downloads li').allTextContents();
     assert.equal(told.length, files.size);
     assert.deepEqual(told.filter((line) => line.includes('for your sequencer')), []);
-    assert.ok(told.some((line) => line.startsWith('x3demo.rgd \u2013 device file for Rosegarden')), told.join('\n'));
-    assert.ok(told.some((line) => line.startsWith('x3demo Combi.idf \u2013 the combinations as an instrument ' +
-      'definition for MusE')), told.join('\n'));
+    assert.ok(told.some((line) => line.startsWith('x3demo.rgd \u2013 the programs and kits for Rosegarden')),
+      told.join('\n'));
+    assert.ok(told.some((line) => line.startsWith('x3demo Combi.idf \u2013 the combinations, for MusE')),
+      told.join('\n'));
   });
 
   await test.test('each download says where its file goes, the programs\' files before the kits\'', async () => {
@@ -529,6 +530,12 @@ test('the example bank, opened through the file input', async () => {
       ['x3demo Combi.reabank', 'the combinations, for REAPER: load it in ReaControlMIDI instead'],
       ['x3demo Cubase.txt', 'the programs for Cubase and Nuendo: copy it into the Patchnames folder, then ' +
         'Install Device in the MIDI Device Manager'],
+      ['x3demo.rgd', 'the programs and kits for Rosegarden: Studio > Manage MIDI Devices, Banks..., Import...'],
+      ['x3demo Combi.rgd', 'the combinations, for Rosegarden: import it as a device of its own in Studio > ' +
+        'Manage MIDI Devices, Banks..., Import...'],
+      ['x3demo.idf', 'the programs and kits for MusE: put it in ~/.config/MusE/MusE/instruments and start ' +
+        'MusE again'],
+      ['x3demo Combi.idf', 'the combinations, for MusE: put it in its instruments folder too'],
       ...kitLabels.map((label) => kit(label)[0]),
       ...kitLabels.map((label) => kit(label)[1]),
       ...kitLabels.map((label) => kit(label)[2]),
