@@ -927,10 +927,10 @@ test('a picture of the page with the example bank', async () => {
   const { context, page } = await openPage({ viewport: { width: 1280, height: 1000 } });
   await page.locator('#bank-files').setInputFiles(exampleBank);
   await bankSection(page, 'x3demo.pcg').locator('a[download]').first().waitFor();
-  // From the top of the page to the upper octaves of the kits.
-  const kits = await page.locator('.kits').boundingBox();
+  // From the top of the page to the first programs of the bank.
+  const programs = await page.locator('table.programs').first().boundingBox();
   const picture = await page.screenshot({
-    clip: { x: 0, y: 0, width: 1280, height: Math.ceil(kits.y + 560) }, fullPage: true,
+    clip: { x: 0, y: 0, width: 1280, height: Math.ceil(programs.y + 480) }, fullPage: true,
   });
   fs.writeFileSync(path.join(pageDir, 'screenshot.png'), picture);
   if (process.env.TAVRIN_SCREENSHOT) fs.writeFileSync(process.env.TAVRIN_SCREENSHOT, picture);
