@@ -12,6 +12,7 @@
 #include "bank/memory_bank_file.h"
 #include "convert/convert_bank.h"
 #include "convert/date_text.h"
+#include "convert/format_files.h"
 #include "export/command_line.h"
 #include "export/written_files.h"
 #include "paths/ascii_case.h"
@@ -46,17 +47,10 @@ constexpr std::size_t kBanksPerBatch = 32;
 // bank being read, directories being listed or synced.
 constexpr std::size_t kOtherOpenFiles = 32;
 
-// The most files a bank gives in the formats asked for.
-std::size_t filesPerBank(const OutputFormats& formats) {
-    const std::size_t gmKits = formats.gmKits ? 8 : 0;
-    return (formats.ins ? 2 : 0) + (formats.midnam ? 1 : 0) + (formats.reaper ? 6 : 0) +
-           (formats.cubase ? 5 + gmKits : 0) + (formats.studioone ? 4 + gmKits : 0);
-}
-
 // As many banks a batch as the files the process may open allow, up to
 // kBanksPerBatch, and one at least.
 std::size_t banksPerBatch(std::size_t openFilesAllowed, const OutputFormats& formats) {
-    const std::size_t files = std::max<std::size_t>(filesPerBank(formats), 1);
+    const std::size_t files = std::max<std::size_t>(mostFilesPerBank(formats), 1);
     const std::size_t free = openFilesAllowed > kOtherOpenFiles ? openFilesAllowed - kOtherOpenFiles : 0;
     return std::clamp<std::size_t>(free / files, 1, kBanksPerBatch);
 }
