@@ -1,5 +1,6 @@
 #include "platform/pending_output_posix.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,24 +17,38 @@ static_assert(std::atomic<const char*>::is_always_lock_free);
 std::atomic<std::size_t> nextSlot{0};
 
 // The temporary outputs being made (between the system's creating the file
-// and its path entering the set), and whether a removal has begun. A
-// removal waits for the first to reach 0; a creation that sees the second
-// makes nothing. Both are sequentially consistent, so that of a creation
-// and a removal that begin together, at least one sees the other.
-std::atomic<int> creating{0};
-std::atomic<bool> removing{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// and its path entering the set), counted below kRemoving, the bit that
+// says a removal has begun, in one word: of a creation and a removal that
+// begin together, one sees the other. A creation that sees the removal makes
+// nothing; the removal waits for no creation: the last one to end after it
+// removes the outputs again, its own among them, and ends the program with
+// the signal the removal came with.
+constexpr unsigned kRemoving = 1u << 31;
+std::atomic<unsigned> creating{0};
+std::atomic<int> endingSignal{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+void removeEveryPendingOutput() {
+    for (std::atomic<const char*>& slot : slots) {
+        if (const char* path = slot.exchange(nullptr)) ::unlink(path);
+    }
+}
 
 }  // namespace
 
 bool beginPendingCreation() {
-    creating.fetch_add(1);
-    if (!removing.load()) return true;
-    creating.fetch_sub(1);
+    if ((creating.fetch_add(1) & kRemoving) == 0) return true;
+    endPendingCreation();
     return false;
 }
 
-void endPendingCreation() { creating.fetch_sub(1); }
+void endPendingCreation() {
+    if (creating.fetch_sub(1) != (kRemoving | 1)) return;
+    // The last creation a removal did not wait for: the program ends here.
+    removeEveryPendingOutput();
+    ::kill(::getpid(), endingSignal.load());
+    for (;;) ::pause();
+}
 
 std::size_t addPendingOutput(const char* temporaryPath) {
     const std::size_t start = nextSlot.fetch_add(1) % kMostPendingOutputs;
@@ -66,15 +81,11 @@ std::size_t pendingOutputCount() {
     return count;
 }
 
-void removePendingOutputs() {
-    removing.store(true);
-    // A thread making a temporary output holds the ending signals, so this
-    // never runs in one: the ones it waits for go on and finish.
-    while (creating.load() != 0) {
-    }
-    for (std::atomic<const char*>& slot : slots) {
-        if (const char* path = slot.exchange(nullptr)) ::unlink(path);
-    }
+bool removePendingOutputs(int signal) {
+    endingSignal.store(signal);
+    const unsigned before = creating.fetch_or(kRemoving);
+    removeEveryPendingOutput();
+    return (before & ~kRemoving) == 0;
 }
 
 }  // namespace tavrin

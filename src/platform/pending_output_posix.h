@@ -15,10 +15,11 @@ constexpr std::size_t kMostPendingOutputs = 1024;
 constexpr std::size_t kNoPendingSlot = kMostPendingOutputs;
 
 // Begins making a temporary output in this thread, which holds the ending
-// signals meanwhile: until endPendingCreation, a removal begun in another
-// thread waits, so that the new file is in the set when it is removed.
-// False once a removal has begun: the program is ending, and no file may
-// be made any more.
+// signals meanwhile. A removal begun in another thread before
+// endPendingCreation does not wait for it: endPendingCreation then removes
+// the outputs, the new one with them, and ends the program with the
+// removal's signal, if no other creation is left. False once a removal has
+// begun: the program is ending, and no file may be made any more.
 bool beginPendingCreation();
 void endPendingCreation();
 
@@ -34,9 +35,12 @@ void forgetPendingOutput(std::size_t slot);
 bool isPendingOutput(const char* temporaryPath);
 std::size_t pendingOutputCount();
 
-// Removes every pending temporary output, once every temporary output being
-// made in another thread is in the set; safe to call in a signal handler.
-void removePendingOutputs();
+// Removes every pending temporary output, for a handler of the ending
+// signal: it takes no lock, needs no memory and waits for no thread. True
+// when the program may end now; false while other threads are making
+// temporary outputs, the last of which removes them and ends the program
+// with signal.
+bool removePendingOutputs(int signal);
 
 // Makes an interrupt, a termination request or a hang-up remove the pending
 // outputs before the program ends as the signal asks. Called with those

@@ -10,11 +10,11 @@ namespace tavrin {
 namespace {
 
 extern "C" void removeOutputAndEnd(int signal) {
-    removePendingOutputs();
     // The handler was reset to the default action on entry, and the ending
     // signals stay blocked until the handler returns: the raised one then
-    // ends the program.
-    ::raise(signal);
+    // ends the program. While a temporary output is being made elsewhere the
+    // handler returns instead, and the thread making the last one ends it.
+    if (removePendingOutputs(signal)) ::raise(signal);
 }
 
 void installOutputRemoval() {
