@@ -394,6 +394,12 @@ std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileIdentity> HostFileSystem::identifyEntry(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 Status HostFileSystem::createOutput(const std::string& target,
                                      std::unique_ptr<OutputFile>& file) {
     file.reset();

@@ -243,10 +243,12 @@ Status HostFileSystem::makeDirectory(const std::string& path, bool& made) {
     return {};
 }
 
-std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
+namespace {
+
+std::optional<FileIdentity> identityOf(const std::string& path, DWORD flags) {
     // Opened for no access at all, which any file and directory allows.
     const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
@@ -254,6 +256,15 @@ std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
     if (!known) return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber,
                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) { return identityOf(path, 0); }
+
+// A symbolic link or junction is opened itself, not what it leads to.
+std::optional<FileIdentity> HostFileSystem::identifyEntry(const std::string& path) {
+    return identityOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 Status HostFileSystem::createOutput(const std::string& target,

@@ -2,14 +2,16 @@
 
 #include <cstddef>
 
+#include "platform/file_system.h"
+
 namespace tavrin {
 
 // The temporary output files being written, for a signal handler to remove.
 // A path is added before the file's first write and taken out once the file
 // is removed or has taken its target's place. The set is a fixed number of
-// slots, so that the handler reads it without a lock and without memory of
-// its own, whichever threads are writing files meanwhile.
-constexpr std::size_t kMostPendingOutputs = 1024;
+// slots, kMostPendingOutputs, so that the handler reads it without a lock
+// and without memory of its own, whichever threads are writing files
+// meanwhile.
 
 // The slot of a path that was never added: the set was full.
 constexpr std::size_t kNoPendingSlot = kMostPendingOutputs;
