@@ -98,7 +98,8 @@ void makeFormatFiles(const FormatSource& source, const OutputFormats& formats, C
     }
 }
 
-std::vector<std::string> missingPartsNotices(const OutputFormats& formats, const BankParts& parts) {
+std::vector<std::string> missingPartsNotices(const OutputFormats& formats, const BankParts& parts,
+                                             MissingParts which) {
     struct Part {
         bool PartsNeeded::*needed;
         bool BankParts::*held;
@@ -125,6 +126,7 @@ std::vector<std::string> missingPartsNotices(const OutputFormats& formats, const
                 if (!lackedBefore) files.push_back(set.label);
             }
         }
+        if (files.empty() && which == MissingParts::KeepingFiles) continue;
         std::string notice = "no " + std::string(part.dump) + " in it";
         for (std::size_t i = 0; i < files.size(); ++i) {
             notice += i == 0 ? ": no " : i + 1 == files.size() ? " or " : ", ";

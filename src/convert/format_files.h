@@ -146,7 +146,9 @@ void makeFormatFiles(const FormatSource& source, const OutputFormats& formats, C
 // What a dump lacked, and which of the files asked for that keeps from being
 // made, one line a missing part: "no all-program dump in it: no .ins or
 // .midnam made". A file that needs several parts is named under the first
-// it lacks.
-std::vector<std::string> missingPartsNotices(const OutputFormats& formats, const BankParts& parts);
+// it lacks. Every missing part, or only those that keep a file from being made.
+enum class MissingParts { All, KeepingFiles };
+std::vector<std::string> missingPartsNotices(const OutputFormats& formats, const BankParts& parts,
+                                             MissingParts which = MissingParts::All);
 
 }  // namespace tavrin

@@ -63,6 +63,11 @@ TEST(FormatFiles, MissingPartsAreToldWithTheFilesTheyKeepFromBeingMade) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(missingPartsNotices(c.formats, c.parts), c.notices);
+        std::vector<std::string> keeping;
+        for (const std::string& notice : c.notices) {
+            if (notice.find(" made") != std::string::npos) keeping.push_back(notice);
+        }
+        EXPECT_EQ(missingPartsNotices(c.formats, c.parts, MissingParts::KeepingFiles), keeping);
     }
 }
 
