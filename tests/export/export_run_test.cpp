@@ -23,6 +23,7 @@
 #include "support/faulty_file_system.h"
 #include "support/forwarding_file_system.h"
 #include "support/scratch_directory.h"
+#include "support/slow_file_system.h"
 
 namespace tavrin {
 namespace {
@@ -643,6 +644,29 @@ TEST(ExportRun, MemoryRunningOutForABankHidesNothingWrittenAfterIt) {
     EXPECT_EQ(r.reports.outputs, outputs);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.midnam", "a.pcg", "b.pcg", "c.midnam", "c.pcg",
                                                        "d.midnam", "d.pcg"}));
+}
+
+// Banks written on many threads whose syncs, closes and freeing are slow,
+// twice, the second time over the files of the first, which are then kept
+// and freed on the writers: every file is told once, in the banks' order.
+// The threads share no file: under ThreadSanitizer nothing is reported.
+TEST(ExportRun, SlowClosesOnManyThreadsTellEveryFileInOrder) {
+    ScratchDirectory dir;
+    std::vector<std::string> outputs;
+    for (int i = 0; i < 6; ++i) {
+        const std::string stem = "bank" + std::to_string(10 + i);
+        dir.write(stem + ".pcg", kBank);
+        for (const char* ending : {".ins", " Combi.ins", ".midnam"}) outputs.push_back(dir / (stem + ending));
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        testing::SlowFileSystem files;
+        const ExportResult r = exportWith(files, {"-f", "ins,midnam", dir.path()});
+        EXPECT_EQ(r.status, kExportDone);
+        EXPECT_EQ(r.reports.problems, std::vector<std::string>{});
+        EXPECT_EQ(r.reports.outputs, outputs);
+        EXPECT_EQ(dir.entries().size(), 6u * 4u);
+    }
 }
 
 }  // namespace
