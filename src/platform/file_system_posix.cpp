@@ -13,7 +13,7 @@
 
 #include "platform/error_map_posix.h"
 #include "platform/host.h"
-#include "platform/pending_output_posix.h"
+#include "platform/pending_output.h"
 #include "platform/temporary_name.h"
 
 namespace tavrin {

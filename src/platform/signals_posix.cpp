@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "platform/pending_output_posix.h"
+#include "platform/pending_output.h"
 #include "platform/signals.h"
 
 namespace tavrin {

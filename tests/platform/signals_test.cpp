@@ -20,7 +20,7 @@
 #include "example_bank.h"
 #include "export/export_run.h"
 #include "platform/host.h"
-#include "platform/pending_output_posix.h"
+#include "platform/pending_output.h"
 #include "platform/signals.h"
 #include "run/run_converter.h"
 #include "support/fake_platform.h"

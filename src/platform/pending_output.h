@@ -41,13 +41,21 @@ std::size_t pendingOutputCount();
 // signal: it takes no lock, needs no memory and waits for no thread. True
 // when the program may end now; false while other threads are making
 // temporary outputs, the last of which removes them and ends the program
-// with signal.
-bool removePendingOutputs(int signal);
+// with the same ending: a signal's number, or a console's control event.
+bool removePendingOutputs(int ending);
 
-// Makes an interrupt, a termination request or a hang-up remove the pending
-// outputs before the program ends as the signal asks. Called with those
-// signals held, before the first temporary output is made; once is enough,
-// from any thread.
+// What the system does for the set: removes a temporary file, in a way that a
+// signal handler may; ends the program as the ending (a signal, a console
+// event) asks, from any thread; and waits, in a thread that must not go on,
+// for the program's end that another thread has begun.
+void removeTemporaryFile(const char* temporaryPath);
+[[noreturn]] void endWith(int ending);
+[[noreturn]] void waitForTheEnd();
+
+// Makes an interrupt, a termination request or a hang-up (on Windows, Ctrl+C,
+// Ctrl+Break or the console's closing) remove the pending outputs before the
+// program ends as it asks. Called with those signals held, before the first
+// temporary output is made; once is enough, from any thread.
 void armOutputRemoval();
 
 }  // namespace tavrin
