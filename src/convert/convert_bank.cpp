@@ -1,11 +1,10 @@
 #include "convert/convert_bank.h"
 
-#include <cstdio>
-
 #include "bank/bank_reader.h"
 #include "bank/memory_bank_file.h"
 #include "convert/format_files.h"
 #include "convert/version.h"
+#include "names/hex_text.h"
 #include "paths/ascii_case.h"
 #include "sysex/dump_reader.h"
 
@@ -85,9 +84,7 @@ std::string fileKindText(std::span<const std::uint8_t> bank) {
         if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
             text += static_cast<char>(byte);
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            text += escaped;
+            text += hexEscape(byte);
         }
     }
     return text;

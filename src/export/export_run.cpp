@@ -17,6 +17,7 @@
 #include "export/command_line.h"
 #include "paths/ascii_case.h"
 #include "paths/path_components.h"
+#include "names/hex_text.h"
 #include "output/batch_size.h"
 #include "output/durable_batch.h"
 #include "output/file_group.h"
@@ -87,15 +88,12 @@ std::string reason(const Failure& failure, FileRole role) {
 // feed in a file name) made visible as \xhh, so that each report stays
 // one line whatever the names hold.
 std::string visible(std::string_view line) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string shown;
     shown.reserve(line.size());
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x";
-            shown += kDigits[byte >> 4];
-            shown += kDigits[byte & 0xF];
+            shown += hexEscape(byte);
         } else {
             shown += c;
         }

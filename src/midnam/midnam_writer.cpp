@@ -1,6 +1,7 @@
 #include "midnam/midnam_writer.h"
 
 #include "names/controller_names.h"
+#include "names/hex_text.h"
 #include "names/name_text.h"
 #include "sequencer/sequencer_names.h"
 
@@ -44,15 +45,13 @@ std::string attribute(std::string_view name, unsigned value) {
 // is channel + 47.
 std::string modeChangeSysEx(std::uint8_t mode) {
     const ModeChangeMessage message = modeChangeMessage(0, mode);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "<SysEx>";
     for (std::size_t i = 0; i < message.size(); ++i) {
         if (i > 0) text += ' ';
         if (i == kModeChangeChannelByte) {
             text += R"(<SysExDeviceID Multiplier="1" Offset="47"/>)";
         } else {
-            text += kDigits[message[i] >> 4];
-            text += kDigits[message[i] & 0xF];
+            text += hexDigits(message[i]);
         }
     }
     return text + "</SysEx>";
