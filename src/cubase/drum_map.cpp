@@ -2,6 +2,7 @@
 
 #include "names/kit_names.h"
 #include "names/name_text.h"
+#include "sequencer/line_document.h"
 
 namespace tavrin {
 namespace {
@@ -10,17 +11,9 @@ constexpr unsigned kKeys = 128;
 
 // The map as Cubase writes it: an XML declaration, then one element to a
 // line, indented three blanks a level.
-class Document {
+class Document : public LineDocument {
 public:
-    void line(int depth, std::string_view text) {
-        text_.append(static_cast<std::size_t>(depth) * 3, ' ');
-        text_ += text;
-        text_ += '\n';
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
+    Document() : LineDocument(3) {}
 };
 
 // Cubase's typed values: <int name="INote" value="36"/>.

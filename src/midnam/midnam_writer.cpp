@@ -3,6 +3,7 @@
 #include "names/controller_names.h"
 #include "names/hex_text.h"
 #include "names/name_text.h"
+#include "sequencer/line_document.h"
 #include "sequencer/sequencer_names.h"
 
 namespace tavrin {
@@ -11,19 +12,10 @@ namespace {
 constexpr unsigned kChannels = 16;
 constexpr std::string_view kControllerList = "Controllers";
 
-// The document as lines, each indented by two blanks per level and ended
-// with a line feed.
-class Document {
+// The document as lines, each indented by two blanks per level.
+class Document : public LineDocument {
 public:
-    void line(int depth, std::string_view text) {
-        text_.append(static_cast<std::size_t>(depth) * 2, ' ');
-        text_ += text;
-        text_ += '\n';
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
+    Document() : LineDocument(2) {}
 };
 
 // name="value", the value escaped.
