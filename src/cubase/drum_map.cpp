@@ -53,10 +53,6 @@ void writeKey(Document& out, unsigned key, std::string_view name) {
     out.line(2, "</item>");
 }
 
-DrumMapFile fileOf(const NoteNameList& kit, std::string_view stem) {
-    return {std::string(stem) + " " + kit.name + ".drm", drumMap(kit, stem)};
-}
-
 }  // namespace
 
 std::string drumMap(const NoteNameList& kit, std::string_view stem) {
@@ -98,9 +94,7 @@ std::string drumMap(const NoteNameList& kit, std::string_view stem) {
 }
 
 std::vector<DrumMapFile> drumMapFiles(const std::vector<NoteNameList>& kits, std::string_view stem) {
-    std::vector<DrumMapFile> files;
-    for (const NoteNameList& kit : kits) files.push_back(fileOf(kit, stem));
-    return files;
+    return kitFiles(kits, stem, ".drm", drumMap);
 }
 
 }  // namespace tavrin
