@@ -7,8 +7,6 @@
 namespace tavrin {
 namespace {
 
-constexpr unsigned kKeys = 128;
-
 // The map as Cubase writes it: an XML declaration, then one element to a
 // line, indented three blanks a level.
 class Document : public LineDocument {
