@@ -15,6 +15,7 @@
 #include "convert/date_text.h"
 #include "convert/format_files.h"
 #include "export/command_line.h"
+#include "export/output_directory.h"
 #include "paths/ascii_case.h"
 #include "paths/path_components.h"
 #include "names/hex_text.h"
@@ -122,56 +123,6 @@ struct HeldLine {
     bool problem;  // for standard error, else standard output
     std::string text;
 };
-
-// The output directory, made with its missing parents when the first bank
-// that has a file to write there is about to write it; the banks converted
-// meanwhile wait for it, and every one gets what came of it.
-class OutputDirectory {
-public:
-    OutputDirectory(FileSystem& files, const std::optional<std::string>& path) : files_(files), path_(path) {}
-
-    Problem make();
-    // Whether it was made by this run (and not there already).
-    bool made();
-
-private:
-    FileSystem& files_;
-    const std::optional<std::string>& path_;
-    std::mutex mutex_;
-    bool tried_ = false;
-    bool made_ = false;
-    Problem problem_;
-};
-
-Problem OutputDirectory::make() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (!path_ || tried_) return problem_;
-    tried_ = true;
-    const std::string& directory = *path_;
-    // Each directory from the top down, "a", "a/b", "a/b/c", after the
-    // drive or network share the path starts on, as "mkdir -p" makes them.
-    const std::size_t volume = volumeLength(directory, files_.hasDriveDesignators());
-    for (std::size_t end = volume; end < directory.size();) {
-        end = std::find_if(directory.begin() + static_cast<std::ptrdiff_t>(end) + 1, directory.end(),
-                           isPathSeparator) -
-              directory.begin();
-        if (isPathSeparator(directory[end - 1])) continue;  // "a//b", or the root
-        bool made = false;
-        const Status status = files_.makeDirectory(directory.substr(0, end), made);
-        if (!status.ok()) {
-            problem_ = problem(directory, "cannot make the output directory: " +
-                                              reason(status.failure(), FileRole::Output));
-            return problem_;
-        }
-        made_ = made_ || made;
-    }
-    return std::nullopt;
-}
-
-bool OutputDirectory::made() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return made_;
-}
 
 // A bank read, with all its conversion needs: the task that converts it
 // owns it.
@@ -408,8 +359,9 @@ void ExportRun::convertAndWrite(BankInput& input, ConvertedBank& converted) {
         converted.problem = problem(input.bankPath, why);
         return;
     }
-    if (Problem failed = outputDirectory_.make()) {
-        converted.problem = std::move(failed);
+    if (const Status made = outputDirectory_.make(); !made.ok()) {
+        converted.problem = problem(*options_.outputDirectory, "cannot make the output directory: " +
+                                                                  reason(made.failure(), FileRole::Output));
         converted.outputDirectoryFailed = true;
         return;
     }
