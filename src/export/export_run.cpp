@@ -147,7 +147,6 @@ struct ConvertedBank {
 // One entry of the report, in the order of the run: a bank and the files
 // it writes, or a problem of its own (an argument that names no bank).
 struct Entry {
-    std::size_t argument = 0;
     bool counted = false;         // one of the banks the run counts
     std::vector<HeldLine> lines;  // told before its files: reading
     Problem problem;              // what went wrong before it was converted
@@ -185,7 +184,7 @@ public:
     void output(std::string_view line);
     void report(const std::string& line);
     // Counts a bank, and tells its problem if it has one, in its turn.
-    void tell(std::size_t argument, Problem bankProblem);
+    void tell(Problem bankProblem);
 
 private:
     Problem locate(const std::string& argument, Located& found);
@@ -198,7 +197,7 @@ private:
 
     // Takes an entry in its turn, finishing a batch when it is full.
     void add(std::unique_ptr<Entry> entry);
-    Entry& begin(std::size_t argument);
+    Entry& begin();
     void batchIfFull();
     // On a converter: converts the bank and writes its files under temporary names.
     ConvertedBank convert(BankInput& input);
@@ -219,7 +218,6 @@ private:
     std::size_t banks_ = 0;
     std::size_t failed_ = 0;
     std::optional<Failure> outputFailure_;
-    std::size_t argument_ = 0;                 // the argument being converted
 
     std::size_t batchSize_;                    // banks a batch, as the files they make permit
     std::deque<std::unique_ptr<Entry>> held_;  // the entries not yet told, in order
@@ -393,9 +391,8 @@ ConvertedBank ExportRun::convert(BankInput& input) {
 }
 
 // A new entry in its turn, for the lines of a bank being read.
-Entry& ExportRun::begin(std::size_t argument) {
+Entry& ExportRun::begin() {
     auto entry = std::make_unique<Entry>();
-    entry->argument = argument;
     Entry& begun = *entry;
     held_.push_back(std::move(entry));
     return begun;
@@ -413,7 +410,7 @@ void ExportRun::add(std::unique_ptr<Entry> entry) {
 void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
     // Held from the start, so that its lines keep their place even when
     // memory runs out on the way.
-    Entry& entry = begin(argument_);
+    Entry& entry = begin();
     entry.bankPath = bankPath;
     if (options_.verbosity == Verbosity::Verbose) entry.lines.push_back({false, "reading " + bankPath});
     BankInput input;
@@ -436,9 +433,8 @@ void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
     batchIfFull();
 }
 
-void ExportRun::tell(std::size_t argument, Problem bankProblem) {
+void ExportRun::tell(Problem bankProblem) {
     auto entry = std::make_unique<Entry>();
-    entry->argument = argument;
     entry->counted = true;
     entry->problem = std::move(bankProblem);
     add(std::move(entry));
@@ -520,9 +516,9 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
     bool listed = false;
     const Status status = files_.listDirectory(directory, names, listed);
     if (!status.ok() || !listed) {
-        tell(argument_, problem(directory, "cannot list it: " +
-                                    (status.ok() ? std::string("no permission to read it")
-                                                 : reason(status.failure(), FileRole::Bank))));
+        tell(problem(directory, "cannot list it: " +
+                                (status.ok() ? std::string("no permission to read it")
+                                             : reason(status.failure(), FileRole::Bank))));
         return true;
     }
     std::sort(names.begin(), names.end());
@@ -553,7 +549,7 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
         const Status opened = files_.openForReading(path, file);
         if (!opened.ok()) {
             if (isDirectory(path)) continue;  // a directory named like a bank file
-            tell(argument_, problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank)));
+            tell(problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank)));
         } else if (file == nullptr) {
             continue;  // gone since the listing
         } else {
@@ -569,16 +565,15 @@ void ExportRun::convertDirectory(const std::string& argument, const std::string&
     if (const std::optional<FileIdentity> identity = files_.identify(directory))
         visiting.push_back(*identity);
     if (!convertDirectoryBanks(directory, visiting)) {
-        tell(argument_, problem(argument, options_.recursive ? "no bank file in this directory or below"
-                                                             : "no bank file in this directory"));
+        tell(problem(argument, options_.recursive ? "no bank file in this directory or below"
+                                                  : "no bank file in this directory"));
     }
 }
 
 void ExportRun::convertArgument(std::size_t argument) {
-    argument_ = argument;
     const std::string& named = arguments_[argument];
     Located found;
-    if (Problem failed = locate(named, found)) return tell(argument, std::move(failed));
+    if (Problem failed = locate(named, found)) return tell(std::move(failed));
     if (found.file == nullptr) return convertDirectory(named, found.path);
     convertFile(found.path, *found.file);
 }
@@ -621,7 +616,7 @@ int runExport(std::span<const std::string> arguments, FileSystem& files, Clock& 
         try {
             run.convertArgument(argument);
         } catch (const std::bad_alloc&) {
-            run.tell(argument, problem(banks[argument], "out of memory"));
+            run.tell(problem(banks[argument], "out of memory"));
         }
     }
     run.finish();
