@@ -12,6 +12,8 @@ constexpr std::size_t kCombinations = 200;
 constexpr std::size_t kNameLength = 10;
 constexpr std::size_t kKits = 4;
 constexpr std::size_t kKitEntries = 60;
+// The MIDI keys, 0 to 127, that a kit entry's key names.
+constexpr std::size_t kKeys = 128;
 
 using ProgramName = std::array<std::uint8_t, kNameLength>;
 

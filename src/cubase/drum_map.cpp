@@ -2,25 +2,16 @@
 
 #include "names/kit_names.h"
 #include "names/name_text.h"
+#include "sequencer/line_document.h"
 
 namespace tavrin {
 namespace {
 
-constexpr unsigned kKeys = 128;
-
 // The map as Cubase writes it: an XML declaration, then one element to a
 // line, indented three blanks a level.
-class Document {
+class Document : public LineDocument {
 public:
-    void line(int depth, std::string_view text) {
-        text_.append(static_cast<std::size_t>(depth) * 3, ' ');
-        text_ += text;
-        text_ += '\n';
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
+    Document() : LineDocument(3) {}
 };
 
 // Cubase's typed values: <int name="INote" value="36"/>.
@@ -58,10 +49,6 @@ void writeKey(Document& out, unsigned key, std::string_view name) {
     out.line(3, wideString("Name", name));
     out.line(3, value("int", "QuantizeIndex", 0u));
     out.line(2, "</item>");
-}
-
-DrumMapFile fileOf(const NoteNameList& kit, std::string_view stem) {
-    return {std::string(stem) + " " + kit.name + ".drm", drumMap(kit, stem)};
 }
 
 }  // namespace
@@ -105,9 +92,7 @@ std::string drumMap(const NoteNameList& kit, std::string_view stem) {
 }
 
 std::vector<DrumMapFile> drumMapFiles(const std::vector<NoteNameList>& kits, std::string_view stem) {
-    std::vector<DrumMapFile> files;
-    for (const NoteNameList& kit : kits) files.push_back(fileOf(kit, stem));
-    return files;
+    return kitFiles(kits, stem, ".drm", drumMap);
 }
 
 }  // namespace tavrin

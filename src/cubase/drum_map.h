@@ -12,10 +12,7 @@
 // each drum program.
 namespace tavrin {
 
-struct DrumMapFile {
-    std::string name;   // "<stem> Kit A1.drm", the stem as the system gave it
-    std::string bytes;
-};
+using DrumMapFile = KitFile;  // "<stem> Kit A1.drm"
 
 // The drum map of a kit, in the XML Cubase writes: all 128 keys, each played
 // on itself (input and output note the key), named as the kit names it or

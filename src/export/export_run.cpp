@@ -1,21 +1,27 @@
 #include "export/export_run.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "bank/memory_bank_file.h"
 #include "convert/convert_bank.h"
 #include "convert/date_text.h"
+#include "convert/format_files.h"
 #include "export/command_line.h"
-#include "export/written_files.h"
+#include "export/output_directory.h"
 #include "paths/ascii_case.h"
 #include "paths/path_components.h"
+#include "names/hex_text.h"
+#include "output/batch_size.h"
+#include "output/durable_batch.h"
+#include "output/file_group.h"
 #include "paths/path_finder.h"
 #include "platform/worker_pool.h"
 #include "sysex/dump_reader.h"
@@ -30,37 +36,11 @@ constexpr std::string_view kProgram = "tavrin-export";
 constexpr std::string_view kBankFile = ".pcg";
 constexpr std::string_view kExtensions[] = {kBankFile, ".syx", ".mid", ".exl"};
 
-// Banks are written in batches: each bank's files under temporary names,
-// then every file of the batch synced, the syncs all waiting at once, then
-// each put in place in the banks' order, and each directory written to
-// synced once for the batch. So one batch's banks are held at a time,
-// whatever their number: with every format, some 600 files open from their
-// writing to their sync. Fewer banks make a batch where the process may not
-// open that many files (see banksPerBatch). The steps of one batch do not
-// overlap those of the next:
-// syncing files while others are made, or freeing the files replaced while
-// others are made, slows both on the disks of today.
-constexpr std::size_t kBanksPerBatch = 32;
-
-// Files a run keeps open besides those of a batch: the standard streams, a
-// bank being read, directories being listed or synced.
-constexpr std::size_t kOtherOpenFiles = 32;
-
-// The most files a bank gives in the formats asked for.
-std::size_t filesPerBank(const OutputFormats& formats) {
-    const std::size_t gmKits = formats.gmKits ? 8 : 0;
-    return (formats.ins ? 2 : 0) + (formats.midnam ? 1 : 0) + (formats.reaper ? 6 : 0) +
-           (formats.cubase ? 5 + gmKits : 0) + (formats.studioone ? 4 + gmKits : 0) +
-           (formats.rosegarden ? 2 : 0) + (formats.muse ? 2 : 0);
-}
-
-// As many banks a batch as the files the process may open allow, up to
-// kBanksPerBatch, and one at least.
-std::size_t banksPerBatch(std::size_t openFilesAllowed, const OutputFormats& formats) {
-    const std::size_t files = std::max<std::size_t>(filesPerBank(formats), 1);
-    const std::size_t free = openFilesAllowed > kOtherOpenFiles ? openFilesAllowed - kOtherOpenFiles : 0;
-    return std::clamp<std::size_t>(free / files, 1, kBanksPerBatch);
-}
+// Banks are written in batches (see DurableBatch), so one batch's banks are
+// held at a time, whatever their number: as many banks a batch as the files
+// a bank may make allow. A bank with every format makes no more files than
+// a batch may hold.
+static_assert(fitsOneBatch(mostFilesPerBank(everyFormat())));
 
 // The threads that sync files and let go of them: the disk has as many
 // syncs at once as there are threads.
@@ -109,15 +89,12 @@ std::string reason(const Failure& failure, FileRole role) {
 // feed in a file name) made visible as \xhh, so that each report stays
 // one line whatever the names hold.
 std::string visible(std::string_view line) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string shown;
     shown.reserve(line.size());
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x";
-            shown += kDigits[byte >> 4];
-            shown += kDigits[byte & 0xF];
+            shown += hexEscape(byte);
         } else {
             shown += c;
         }
@@ -147,32 +124,34 @@ struct HeldLine {
     std::string text;
 };
 
-// One entry of the report, in the order of the run: a bank and the files
-// it writes, or a problem of its own (an argument that names no bank).
-struct Entry {
-    std::size_t argument = 0;
-    bool counted = false;         // one of the banks the run counts
-    std::vector<HeldLine> lines;  // told before its files: reading, notices
-    Problem problem;              // what went wrong, told after the files written
-
-    // The bank, for the thread that converts and writes it.
+// A bank read, with all its conversion needs: the task that converts it
+// owns it.
+struct BankInput {
     std::string bankPath;
     std::vector<std::uint8_t> bytes;
     std::string stem;
     std::string directory;
-    bool done = true;  // false while that thread is at work on it
+};
 
-    // What it made: every file's target, the first files written under
-    // their temporary names (and then synced and closed, each with its
-    // outcome), and what stopped the writing after them.
-    std::vector<std::string> targets;
-    std::vector<std::unique_ptr<OutputFile>> files;
-    std::vector<Status> synced;
-    Problem writeProblem;
+// What a bank's conversion hands back: the lines it tells, its files
+// written under temporary names, or why it has none.
+struct ConvertedBank {
+    std::vector<HeldLine> lines;  // the notices of its conversion
+    Problem problem;              // what stopped it before its files were written
+    bool outputDirectoryFailed = false;  // the problem is the output directory's
     bool outOfMemory = false;
+    std::optional<FileGroup> files;
     std::vector<std::string> notes;  // the drum kit notes, told after a bank written whole
+};
 
-    std::size_t placed = 0;  // of files, how many took their target's place
+// One entry of the report, in the order of the run: a bank and the files
+// it writes, or a problem of its own (an argument that names no bank).
+struct Entry {
+    bool counted = false;         // one of the banks the run counts
+    std::vector<HeldLine> lines;  // told before its files: reading
+    Problem problem;              // what went wrong before it was converted
+    std::string bankPath;
+    std::future<ConvertedBank> conversion;  // the conversion's, when one was begun
 };
 
 class ExportRun {
@@ -184,12 +163,10 @@ public:
           date_(std::move(date)),
           arguments_(arguments),
           reports_(reports),
-          batchSize_(banksPerBatch(files.openFilesAllowed(), options.formats)),
-          converters_(std::min(files.parallelWrites(), kMostConverters)),
-          writers_(std::min(files.parallelWrites(), kMostWriters)) {}
-
-    // Makes the output directory and its missing parents.
-    Problem prepareOutputDirectory();
+          outputDirectory_(files, options.outputDirectory),
+          batchSize_(groupsPerBatch(mostFilesPerBank(options.formats), files.openFilesAllowed())),
+          batch_(files, std::min(files.parallelWrites(), kMostWriters)),
+          converters_(std::min(files.parallelWrites(), kMostConverters)) {}
 
     // Converts the banks an argument names: one bank file, or every bank
     // file of a directory. Tells each file written and each problem, once
@@ -207,7 +184,7 @@ public:
     void output(std::string_view line);
     void report(const std::string& line);
     // Counts a bank, and tells its problem if it has one, in its turn.
-    void tell(std::size_t argument, Problem bankProblem);
+    void tell(Problem bankProblem);
 
 private:
     Problem locate(const std::string& argument, Located& found);
@@ -217,46 +194,36 @@ private:
     Problem read(const std::string& bankPath, InputFile& file, std::vector<std::uint8_t>& bytes);
     Problem failedWrite(const std::string& bankPath, const std::string& target, const Status& status);
     bool isDirectory(const std::string& path);
-    bool alreadyWritten(const std::string& target);
 
-    // Takes an entry in its turn; one with a bank to write is written by a
-    // writer meanwhile.
+    // Takes an entry in its turn, finishing a batch when it is full.
     void add(std::unique_ptr<Entry> entry);
-    Entry& begin(std::size_t argument);
-    // On a writer: converts the bank and writes its files under temporary names.
-    void write(Entry& entry);
-    void convertAndWrite(Entry& entry);
-    Problem writeTemporary(const std::string& bankPath, const std::string& target,
-                           const std::string& bytes, std::unique_ptr<OutputFile>& file);
+    Entry& begin();
+    void batchIfFull();
+    // On a converter: converts the bank and writes its files under temporary names.
+    ConvertedBank convert(BankInput& input);
+    void convertAndWrite(BankInput& input, ConvertedBank& converted);
     // The first entries held, as one batch: their files put in place, the
     // directories synced, their lines told.
     void finishBatch(std::size_t count);
-    void syncFiles(const std::vector<Entry*>& batch);
-    void letGo(std::unique_ptr<OutputFile>& file);
-    void letGo(const std::vector<Entry*>& batch);
-    void place(Entry& entry);
-    void tellEntry(Entry& entry);
+    void tellEntry(Entry& entry, ConvertedBank& converted, const FileGroup* group, const GroupOutcome* outcome);
 
     FileSystem& files_;
     const ExportOptions& options_;
     std::string date_;
     std::span<const std::string> arguments_;
     ExportReports& reports_;
-    WrittenFiles written_;                     // every file written in this run
+    OutputDirectory outputDirectory_;
+    bool madeDirectoryTold_ = false;
+    bool outputDirectoryFailureTold_ = false;
     std::size_t banks_ = 0;
     std::size_t failed_ = 0;
     std::optional<Failure> outputFailure_;
-    std::size_t argument_ = 0;                 // the argument being converted
-    std::optional<std::size_t> abandoned_;     // an argument given up for want of memory
 
-    std::size_t batchSize_;                    // banks a batch, as the files allowed open permit
+    std::size_t batchSize_;                    // banks a batch, as the files they make permit
     std::deque<std::unique_ptr<Entry>> held_;  // the entries not yet told, in order
-    std::mutex doneMutex_;
-    std::condition_variable doneChanged_;
-    std::size_t lettingGo_ = 0;  // files being let go of on the writers
-    // Last, so that their threads end before what they work on goes.
+    DurableBatch batch_;
+    // Last, so that its threads end before what they read goes.
     WorkerPool converters_;
-    WorkerPool writers_;
 };
 
 void ExportRun::output(std::string_view line) {
@@ -270,39 +237,6 @@ bool ExportRun::isDirectory(const std::string& path) {
     std::vector<std::string> names;
     bool listed = false;
     return files_.listDirectory(path, names, listed).ok() && listed;
-}
-
-// A target written before in this run, under this name or, on a file
-// system that folds case or knows other names for a file, under another.
-bool ExportRun::alreadyWritten(const std::string& target) {
-    if (written_.hasName(target)) return true;
-    if (!written_.hasIdentities()) return false;
-    const std::optional<FileIdentity> identity = files_.identify(target);
-    return identity && written_.has(*identity);
-}
-
-Problem ExportRun::prepareOutputDirectory() {
-    if (!options_.outputDirectory) return std::nullopt;
-    const std::string& directory = *options_.outputDirectory;
-    // Each directory from the top down, "a", "a/b", "a/b/c", after the
-    // drive or network share the path starts on, as "mkdir -p" makes them.
-    const std::size_t volume = volumeLength(directory, files_.hasDriveDesignators());
-    bool madeAny = false;
-    for (std::size_t end = volume; end < directory.size();) {
-        end = std::find_if(directory.begin() + static_cast<std::ptrdiff_t>(end) + 1, directory.end(),
-                           isPathSeparator) -
-              directory.begin();
-        if (isPathSeparator(directory[end - 1])) continue;  // "a//b", or the root
-        bool made = false;
-        const Status status = files_.makeDirectory(directory.substr(0, end), made);
-        if (!status.ok()) {
-            return problem(directory, "cannot make the output directory: " +
-                                          reason(status.failure(), FileRole::Output));
-        }
-        madeAny = madeAny || made;
-    }
-    if (madeAny && options_.verbosity != Verbosity::Quiet) output("made directory " + directory);
-    return std::nullopt;
 }
 
 // The bank is named with or without its ending: "bank" is bank.pcg where
@@ -389,302 +323,200 @@ Problem ExportRun::failedWrite(const std::string& bankPath, const std::string& t
     return problem(bankPath, "cannot write " + target + ": " + why);
 }
 
-// Writes a file under a temporary name, to be synced with the others of its
-// batch; a failure leaves no file behind.
-Problem ExportRun::writeTemporary(const std::string& bankPath, const std::string& target,
-                                  const std::string& bytes, std::unique_ptr<OutputFile>& file) {
-    Status status = files_.checkReplaceable(target);
-    // Each step only once the one before it succeeded.
-    if (status.ok()) status = files_.createOutput(target, file);
-    if (status.ok()) status = file->write(bytes);
-    if (status.ok()) return std::nullopt;
-    file.reset();
-    return failedWrite(bankPath, target, status);
-}
-
-void ExportRun::convertAndWrite(Entry& entry) {
-    Conversion conversion = convertBank(entry.bytes, entry.stem, options_.formats, date_);
+void ExportRun::convertAndWrite(BankInput& input, ConvertedBank& converted) {
+    Conversion conversion = convertBank(input.bytes, input.stem, options_.formats, date_);
     if (conversion.problem == BankProblem::Empty) {
-        entry.problem = problem(entry.bankPath, "the bank file is empty");
+        converted.problem = problem(input.bankPath, "the bank file is empty");
         return;
     }
     if (conversion.problem == BankProblem::WrongKind) {
         // A file named as a dump may have been meant as one.
-        const bool dumpName = !endsWith(entry.bankPath, kBankFile) && bankExtensionLength(entry.bankPath) != 0;
+        const bool dumpName = !endsWith(input.bankPath, kBankFile) && bankExtensionLength(input.bankPath) != 0;
         const std::string kind = dumpName ? "byte 0: neither a Korg X3 bank file nor a SysEx dump"
                                           : "not a Korg X3 bank file";
-        entry.problem = problem(entry.bankPath, kind + " (it begins with " + fileKindText(entry.bytes) + ")");
+        converted.problem = problem(input.bankPath, kind + " (it begins with " + fileKindText(input.bytes) + ")");
         return;
     }
     if (conversion.problem == BankProblem::CutShort) {
-        entry.problem = problem(entry.bankPath, "the bank file ends at byte " + groupedNumber(entry.bytes.size()) +
-                                                    "; an X3 bank file holds " +
-                                                    groupedNumber(kBankFileLength) + " bytes");
+        converted.problem = problem(input.bankPath, "the bank file ends at byte " +
+                                                        groupedNumber(input.bytes.size()) +
+                                                        "; an X3 bank file holds " +
+                                                        groupedNumber(kBankFileLength) + " bytes");
         return;
     }
-    if (const std::optional<std::string> other = fileOfAnotherStem(entry.stem, options_.formats)) {
-        const std::string owner = entry.stem.substr(0, entry.stem.rfind(' '));
-        entry.problem = problem(entry.bankPath, "not converted: " + *other +
-                                                    " is the name of the combinations' file of a bank named " +
-                                                    owner + "; rename the bank file");
+    if (const std::optional<std::string> other = fileOfAnotherStem(input.stem, options_.formats)) {
+        const std::string owner = input.stem.substr(0, input.stem.rfind(' '));
+        converted.problem = problem(input.bankPath, "not converted: " + *other +
+                                                        " is the name of the combinations' file of a bank named " +
+                                                        owner + "; rename the bank file");
         return;
     }
-    entry.bytes = {};  // read: memory for the next bank
+    input.bytes = {};  // read: memory for the next bank
+    // A bank that makes no file fails, with the parts it lacked in its line
+    // rather than in notices of their own.
+    const std::vector<std::string> missing =
+        conversion.files.empty()
+            ? missingPartsNotices(options_.formats, conversion.parts, MissingParts::KeepingFiles)
+                                 : std::vector<std::string>{};
     if (options_.verbosity != Verbosity::Quiet) {
-        for (const std::string& notice : conversion.notices)
-            entry.lines.push_back({true, problem(entry.bankPath, notice)});
+        for (const std::string& notice : conversion.notices) {
+            if (std::find(missing.begin(), missing.end(), notice) == missing.end())
+                converted.lines.push_back({true, problem(input.bankPath, notice)});
+        }
     }
     if (conversion.problem == BankProblem::BadDump) {
-        entry.problem = problem(entry.bankPath, conversion.dumpProblem);
+        converted.problem = problem(input.bankPath, conversion.dumpProblem);
         return;
     }
-    for (const ConvertedFile& converted : conversion.files)
-        entry.targets.push_back(joinedPath(entry.directory, converted.name, files_.hasDriveDesignators()));
+    if (conversion.files.empty()) {
+        std::string why = "no file made";
+        for (std::size_t i = 0; i < missing.size(); ++i) why += (i == 0 ? ": " : "; ") + missing[i];
+        converted.problem = problem(input.bankPath, why);
+        return;
+    }
+    if (const Status made = outputDirectory_.make(); !made.ok()) {
+        converted.problem = problem(*options_.outputDirectory, "cannot make the output directory: " +
+                                                                  reason(made.failure(), FileRole::Output));
+        converted.outputDirectoryFailed = true;
+        return;
+    }
+    std::vector<std::string> targets;
+    for (const ConvertedFile& file : conversion.files)
+        targets.push_back(joinedPath(input.directory, file.name, files_.hasDriveDesignators()));
     // Whether a target was written before in this run is known only once the
     // banks before this one are in place: the files are put in place, or
     // given up, when they are.
-    for (std::size_t i = 0; i < entry.targets.size(); ++i) {
-        std::unique_ptr<OutputFile> file;
-        entry.writeProblem =
-            writeTemporary(entry.bankPath, entry.targets[i], conversion.files[i].bytes, file);
-        if (entry.writeProblem) return;
-        entry.files.push_back(std::move(file));
-        conversion.files[i].bytes = {};  // written: its memory for the next one
+    FileGroup group(std::move(input.directory), std::move(targets));
+    for (ConvertedFile& file : conversion.files) {
+        if (!group.writeNext(files_, file.bytes)) break;
+        file.bytes = {};  // written: its memory for the next one
     }
-    if (options_.verbosity == Verbosity::Verbose) entry.notes = conversion.drumKitNotes;
+    converted.files = std::move(group);
+    if (options_.verbosity == Verbosity::Verbose) converted.notes = std::move(conversion.drumKitNotes);
 }
 
-void ExportRun::write(Entry& entry) {
+ConvertedBank ExportRun::convert(BankInput& input) {
+    ConvertedBank converted;
     try {
-        convertAndWrite(entry);
+        convertAndWrite(input, converted);
     } catch (const std::bad_alloc&) {
-        entry.outOfMemory = true;
+        // Its files written so far are removed with it.
+        converted = ConvertedBank{};
+        converted.outOfMemory = true;
     }
-    {
-        const std::lock_guard<std::mutex> lock(doneMutex_);
-        entry.done = true;
-    }
-    doneChanged_.notify_all();
+    return converted;
 }
 
 // A new entry in its turn, for the lines of a bank being read.
-Entry& ExportRun::begin(std::size_t argument) {
+Entry& ExportRun::begin() {
     auto entry = std::make_unique<Entry>();
-    entry->argument = argument;
     Entry& begun = *entry;
     held_.push_back(std::move(entry));
     return begun;
 }
 
+void ExportRun::batchIfFull() {
+    if (held_.size() >= batchSize_) finishBatch(batchSize_);
+}
+
 void ExportRun::add(std::unique_ptr<Entry> entry) {
     held_.push_back(std::move(entry));
-    if (held_.size() >= batchSize_) finishBatch(batchSize_);
+    batchIfFull();
 }
 
 void ExportRun::convertFile(const std::string& bankPath, InputFile& file) {
     // Held from the start, so that its lines keep their place even when
     // memory runs out on the way.
-    Entry& entry = begin(argument_);
+    Entry& entry = begin();
     entry.bankPath = bankPath;
     if (options_.verbosity == Verbosity::Verbose) entry.lines.push_back({false, "reading " + bankPath});
+    BankInput input;
+    input.bankPath = bankPath;
     entry.problem = file.length() == 0 ? problem(bankPath, "the bank file is empty")
-                                       : read(bankPath, file, entry.bytes);
+                                       : read(bankPath, file, input.bytes);
     entry.counted = true;
-    if (entry.problem) {
-        if (held_.size() >= batchSize_) finishBatch(batchSize_);
-        return;
-    }
+    if (entry.problem) return batchIfFull();
 
     // The stem: the file's name as it is on disk, without its ending.
     const std::string_view onDisk = fileNameOf(bankPath, files_.hasDriveDesignators());
     std::string_view stem = onDisk;
     stem.remove_suffix(bankExtensionLength(onDisk));
-    entry.stem = std::string(stem);
-    entry.directory = options_.outputDirectory
-                          ? *options_.outputDirectory
-                          : bankPath.substr(0, bankPath.size() - onDisk.size());
-    entry.done = false;
-    converters_.submit([this, &entry] { write(entry); });
-    if (held_.size() >= batchSize_) finishBatch(batchSize_);
+    input.stem = std::string(stem);
+    input.directory = options_.outputDirectory ? *options_.outputDirectory
+                                               : bankPath.substr(0, bankPath.size() - onDisk.size());
+    // The bank is the converter's from here on; its result comes back.
+    entry.conversion = converters_.handOver(
+        [this, input = std::move(input)]() mutable { return convert(input); });
+    batchIfFull();
 }
 
-void ExportRun::tell(std::size_t argument, Problem bankProblem) {
+void ExportRun::tell(Problem bankProblem) {
     auto entry = std::make_unique<Entry>();
-    entry->argument = argument;
     entry->counted = true;
     entry->problem = std::move(bankProblem);
     add(std::move(entry));
 }
 
-// Puts an entry's files in their targets' places, in order, once the banks
-// before it are: a target written before in this run gives up the bank, as
-// does the first file that cannot be put in place.
-void ExportRun::place(Entry& entry) {
-    if (entry.problem) return;
-    for (const std::string& target : entry.targets) {
-        if (alreadyWritten(target)) {
-            entry.problem =
-                problem(entry.bankPath, "not converted: " + target + " was already written in this run");
-            entry.outOfMemory = false;
-            return;
+void ExportRun::tellEntry(Entry& entry, ConvertedBank& converted, const FileGroup* group,
+                          const GroupOutcome* outcome) {
+    if (!madeDirectoryTold_ && options_.outputDirectory && outputDirectory_.made()) {
+        madeDirectoryTold_ = true;
+        if (options_.verbosity != Verbosity::Quiet) output("made directory " + *options_.outputDirectory);
+    }
+    for (std::vector<HeldLine>* lines : {&entry.lines, &converted.lines}) {
+        for (const HeldLine& line : *lines) {
+            if (line.problem) {
+                report(line.text);
+            } else {
+                output(line.text);
+            }
         }
     }
-    for (; entry.placed < entry.files.size(); ++entry.placed) {
-        const std::string& target = entry.targets[entry.placed];
-        const Status status = entry.files[entry.placed]->replaceTargetKeepingOld();
-        if (!status.ok()) {
-            entry.problem = failedWrite(entry.bankPath, target, status);
-            return;
-        }
-        written_.add(target, files_.identify(target));
-        // Its replaced file is freed while the next ones are put in place;
-        // the bank's first file stays for the directory's sync.
-        if (entry.placed > 0) letGo(entry.files[entry.placed]);
-    }
-    if (!entry.problem) entry.problem = entry.writeProblem;
-}
-
-void ExportRun::tellEntry(Entry& entry) {
-    // What a bank given up for want of memory did not tell, the run after it
-    // does not tell either, as when the whole argument was given up at once.
-    if (abandoned_ == entry.argument) return;
-    for (const HeldLine& line : entry.lines) {
-        if (line.problem) {
-            report(line.text);
-        } else {
-            output(line.text);
-        }
-    }
-    if (options_.verbosity != Verbosity::Quiet) {
-        for (std::size_t i = 0; i < entry.placed; ++i) output(entry.targets[i]);
-    }
-    if (entry.outOfMemory) {
-        abandoned_ = entry.argument;
-        ++banks_;
-        ++failed_;
-        report(problem(arguments_[entry.argument], "out of memory"));
-        return;
+    if (options_.verbosity != Verbosity::Quiet && outcome != nullptr) {
+        for (std::size_t i = 0; i < outcome->placed; ++i) output(group->targets()[i]);
     }
     if (!entry.counted) return;
     ++banks_;
-    if (entry.problem) {
-        report(*entry.problem);
+    Problem failed = entry.problem ? entry.problem : converted.problem;
+    if (converted.outOfMemory) failed = problem(entry.bankPath, "out of memory");
+    if (!failed && outcome != nullptr && outcome->failure) {
+        const FileFailure& failure = *outcome->failure;
+        const std::string& target = group->targets()[failure.file];
+        failed = failure.kind == FileFailure::Kind::AlreadyWritten
+                     ? problem(entry.bankPath, "not converted: " + target + " was already written in this run")
+                     : failedWrite(entry.bankPath, target, failure.status);
+    }
+    if (failed) {
         ++failed_;
+        // The output directory that could not be made is told once.
+        if (converted.outputDirectoryFailed && std::exchange(outputDirectoryFailureTold_, true)) return;
+        report(*failed);
         return;
     }
-    for (const std::string& note : entry.notes) output(note);
-}
-
-// Lets go of a file on a writer, before the work waiting there: a replaced
-// file it kept is freed then, many at once, and a file not put in place is
-// removed.
-void ExportRun::letGo(std::unique_ptr<OutputFile>& file) {
-    if (file == nullptr) return;
-    {
-        const std::lock_guard<std::mutex> lock(doneMutex_);
-        ++lettingGo_;
-    }
-    writers_.submit(
-        [this, &file] {
-            file.reset();
-            {
-                const std::lock_guard<std::mutex> lock(doneMutex_);
-                --lettingGo_;
-            }
-            doneChanged_.notify_all();
-        },
-        WorkerPool::Turn::First);
-}
-
-// Lets go of every file of the batch left and waits till all are gone. The
-// next batch is written after that, since freeing files and making others
-// at once slows both.
-void ExportRun::letGo(const std::vector<Entry*>& batch) {
-    for (Entry* entry : batch) {
-        for (std::unique_ptr<OutputFile>& file : entry->files) letGo(file);
-    }
-    std::unique_lock<std::mutex> lock(doneMutex_);
-    doneChanged_.wait(lock, [&] { return lettingGo_ == 0; });
-}
-
-// Syncs and closes every file written for the batch, the syncs waiting
-// together, before the work waiting for a writer. A bank's first file that
-// cannot be synced gives it up there, as a failure to write it does.
-void ExportRun::syncFiles(const std::vector<Entry*>& batch) {
-    std::size_t unsynced = 0;
-    for (Entry* entry : batch) {
-        entry->synced.resize(entry->files.size());
-        unsynced += entry->files.size();
-    }
-    for (Entry* entry : batch) {
-        for (std::size_t i = 0; i < entry->files.size(); ++i) {
-            writers_.submit(
-                [this, entry, i, &unsynced] {
-                    Status status = entry->files[i]->sync();
-                    if (status.ok()) status = entry->files[i]->close();
-                    {
-                        const std::lock_guard<std::mutex> lock(doneMutex_);
-                        entry->synced[i] = std::move(status);
-                        --unsynced;
-                    }
-                    doneChanged_.notify_all();
-                },
-                WorkerPool::Turn::First);
-        }
-    }
-    {
-        std::unique_lock<std::mutex> lock(doneMutex_);
-        doneChanged_.wait(lock, [&] { return unsynced == 0; });
-    }
-    for (Entry* entry : batch) {
-        for (std::size_t i = 0; i < entry->files.size(); ++i) {
-            if (entry->synced[i].ok()) continue;
-            entry->writeProblem = failedWrite(entry->bankPath, entry->targets[i], entry->synced[i]);
-            entry->files.resize(i);  // the files after it are not put in place
-            break;
-        }
-    }
+    for (const std::string& note : converted.notes) output(note);
 }
 
 void ExportRun::finishBatch(std::size_t count) {
     count = std::min(count, held_.size());
-    {
-        std::unique_lock<std::mutex> lock(doneMutex_);
-        doneChanged_.wait(lock, [&] {
-            return std::all_of(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count),
-                               [](const std::unique_ptr<Entry>& entry) { return entry->done; });
-        });
+    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    std::vector<ConvertedBank> converted(count);
+    std::vector<FileGroup> groups;
+    std::vector<std::size_t> groupOf(count, kNoGroup);
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *held_[i];
+        if (!entry.conversion.valid()) continue;
+        converted[i] = entry.conversion.get();
+        if (!converted[i].files) continue;
+        groupOf[i] = groups.size();
+        groups.push_back(std::move(*converted[i].files));
+        converted[i].files.reset();
     }
-    std::vector<Entry*> batch;
-    for (std::size_t i = 0; i < count; ++i) batch.push_back(held_[i].get());
-    syncFiles(batch);
-    for (Entry* entry : batch) place(*entry);
-
-    // Each directory written to, synced once for the batch. A directory
-    // that cannot be synced fails every bank of the batch that wrote to it:
-    // its files are in place, but their names may not survive a crash, so
-    // none of them is told as written, and the bank's first file is named.
-    std::vector<std::pair<const std::string*, OutputFile*>> directories;
-    for (Entry* entry : batch) {
-        if (entry->placed == 0) continue;
-        const bool known = std::any_of(directories.begin(), directories.end(), [&](const auto& synced) {
-            return *synced.first == entry->directory;
-        });
-        if (!known) directories.emplace_back(&entry->directory, entry->files.front().get());
+    const std::vector<GroupOutcome> outcomes = batch_.put(groups);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool grouped = groupOf[i] != kNoGroup;
+        tellEntry(*held_[i], converted[i], grouped ? &groups[groupOf[i]] : nullptr,
+                  grouped ? &outcomes[groupOf[i]] : nullptr);
     }
-    for (const auto& [directory, file] : directories) {
-        const Status status = file->syncDirectory();
-        if (status.ok()) continue;
-        for (Entry* entry : batch) {
-            if (entry->placed == 0 || entry->directory != *directory) continue;
-            entry->problem = failedWrite(entry->bankPath, entry->targets.front(), status);
-            entry->placed = 0;
-            entry->notes.clear();
-        }
-    }
-    for (Entry* entry : batch) tellEntry(*entry);
-
-    letGo(batch);
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
@@ -701,9 +533,9 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
     bool listed = false;
     const Status status = files_.listDirectory(directory, names, listed);
     if (!status.ok() || !listed) {
-        tell(argument_, problem(directory, "cannot list it: " +
-                                    (status.ok() ? std::string("no permission to read it")
-                                                 : reason(status.failure(), FileRole::Bank))));
+        tell(problem(directory, "cannot list it: " +
+                                (status.ok() ? std::string("no permission to read it")
+                                             : reason(status.failure(), FileRole::Bank))));
         return true;
     }
     std::sort(names.begin(), names.end());
@@ -734,7 +566,7 @@ bool ExportRun::convertDirectoryBanks(const std::string& directory,
         const Status opened = files_.openForReading(path, file);
         if (!opened.ok()) {
             if (isDirectory(path)) continue;  // a directory named like a bank file
-            tell(argument_, problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank)));
+            tell(problem(path, "cannot open it: " + reason(opened.failure(), FileRole::Bank)));
         } else if (file == nullptr) {
             continue;  // gone since the listing
         } else {
@@ -750,16 +582,15 @@ void ExportRun::convertDirectory(const std::string& argument, const std::string&
     if (const std::optional<FileIdentity> identity = files_.identify(directory))
         visiting.push_back(*identity);
     if (!convertDirectoryBanks(directory, visiting)) {
-        tell(argument_, problem(argument, options_.recursive ? "no bank file in this directory or below"
-                                                             : "no bank file in this directory"));
+        tell(problem(argument, options_.recursive ? "no bank file in this directory or below"
+                                                  : "no bank file in this directory"));
     }
 }
 
 void ExportRun::convertArgument(std::size_t argument) {
-    argument_ = argument;
     const std::string& named = arguments_[argument];
     Located found;
-    if (Problem failed = locate(named, found)) return tell(argument, std::move(failed));
+    if (Problem failed = locate(named, found)) return tell(std::move(failed));
     if (found.file == nullptr) return convertDirectory(named, found.path);
     convertFile(found.path, *found.file);
 }
@@ -797,16 +628,12 @@ int runExport(std::span<const std::string> arguments, FileSystem& files, Clock& 
 
     const std::vector<std::string>& banks = line.options.banks;
     ExportRun run(files, line.options, dateText(runDate(clock)), banks, reports);
-    if (Problem failed = run.prepareOutputDirectory()) {
-        run.report(*failed);
-        return kExportBankFailed;
-    }
     // Every problem is told in its turn, one line each.
     for (std::size_t argument = 0; argument < banks.size(); ++argument) {
         try {
             run.convertArgument(argument);
         } catch (const std::bad_alloc&) {
-            run.tell(argument, problem(banks[argument], "out of memory"));
+            run.tell(problem(banks[argument], "out of memory"));
         }
     }
     run.finish();

@@ -10,8 +10,6 @@
 
 namespace tavrin {
 
-constexpr std::size_t kKeys = 128;
-
 // For each key, the 10-character name of the drum sound on it, if any.
 using KeyMap = std::array<std::optional<std::string_view>, kKeys>;
 

@@ -1,7 +1,9 @@
 #include "midnam/midnam_writer.h"
 
 #include "names/controller_names.h"
+#include "names/hex_text.h"
 #include "names/name_text.h"
+#include "sequencer/line_document.h"
 #include "sequencer/sequencer_names.h"
 
 namespace tavrin {
@@ -10,19 +12,10 @@ namespace {
 constexpr unsigned kChannels = 16;
 constexpr std::string_view kControllerList = "Controllers";
 
-// The document as lines, each indented by two blanks per level and ended
-// with a line feed.
-class Document {
+// The document as lines, each indented by two blanks per level.
+class Document : public LineDocument {
 public:
-    void line(int depth, std::string_view text) {
-        text_.append(static_cast<std::size_t>(depth) * 2, ' ');
-        text_ += text;
-        text_ += '\n';
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
+    Document() : LineDocument(2) {}
 };
 
 // name="value", the value escaped.
@@ -44,15 +37,13 @@ std::string attribute(std::string_view name, unsigned value) {
 // is channel + 47.
 std::string modeChangeSysEx(std::uint8_t mode) {
     const ModeChangeMessage message = modeChangeMessage(0, mode);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "<SysEx>";
     for (std::size_t i = 0; i < message.size(); ++i) {
         if (i > 0) text += ' ';
         if (i == kModeChangeChannelByte) {
             text += R"(<SysExDeviceID Multiplier="1" Offset="47"/>)";
         } else {
-            text += kDigits[message[i] >> 4];
-            text += kDigits[message[i] & 0xF];
+            text += hexDigits(message[i]);
         }
     }
     return text + "</SysEx>";

@@ -64,6 +64,12 @@ struct FileIdentity {
     auto operator<=>(const FileIdentity&) const = default;
 };
 
+// How many temporary output files a process may have waiting at once, each
+// made and not yet in its target's place or removed: an ending signal
+// removes them, from a table of this many places that it reads without a
+// lock or memory of its own.
+constexpr std::size_t kMostPendingOutputs = 1024;
+
 // The file operations of a run, behind one interface so that tests can make
 // any of them fail.
 class FileSystem {
@@ -106,6 +112,11 @@ public:
     // or the system cannot tell (whatever keeps it from telling shows when
     // the file is written).
     virtual std::optional<FileIdentity> identify(const std::string& path) = 0;
+
+    // The identity of the entry a path names, as identify tells it but of a
+    // symbolic link itself rather than the file it leads to: what a rename
+    // to that path replaces.
+    virtual std::optional<FileIdentity> identifyEntry(const std::string& path) { return identify(path); }
 
     // Makes a directory in one that exists; made tells whether it was made
     // or was there already. A file in the way is no such directory.

@@ -13,7 +13,7 @@
 
 #include "platform/error_map_posix.h"
 #include "platform/host.h"
-#include "platform/pending_output_posix.h"
+#include "platform/pending_output.h"
 #include "platform/temporary_name.h"
 
 namespace tavrin {
@@ -391,6 +391,12 @@ Status HostFileSystem::makeDirectory(const std::string& path, bool& made) {
 std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::optional<FileIdentity> HostFileSystem::identifyEntry(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/error_map_win32.h"
+#include "platform/pending_output.h"
 #include "platform/temporary_name.h"
 
 namespace tavrin {
@@ -65,8 +66,14 @@ public:
         : handle_(handle), temporary_(std::move(temporary)), target_(std::move(target)) {}
     ~WindowsOutputFile() override {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        if (!replaced_) DeleteFileA(temporary_.c_str());
+        if (!replaced_) {
+            // Removed before its name is forgotten, as on POSIX.
+            DeleteFileA(temporary_.c_str());
+            forgetPendingOutput(slot_);
+        }
     }
+    const char* temporaryPath() const { return temporary_.c_str(); }
+    void pendAs(std::size_t slot) { slot_ = slot; }
     WindowsOutputFile(const WindowsOutputFile&) = delete;
     WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
 
@@ -98,6 +105,7 @@ public:
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return outputError(Operation::ReplaceOutput);
         replaced_ = true;
+        forgetPendingOutput(slot_);
         return {};
     }
 
@@ -108,7 +116,24 @@ private:
     HANDLE handle_;
     std::string temporary_;
     std::string target_;
+    std::size_t slot_ = kNoPendingSlot;
     bool replaced_ = false;
+};
+
+// A temporary output being made: a console event's removal of the pending
+// outputs that begins meanwhile leaves this one to the thread making it.
+class PendingCreation {
+public:
+    PendingCreation() : allowed_(beginPendingCreation()) {}
+    ~PendingCreation() {
+        if (allowed_) endPendingCreation();
+    }
+    PendingCreation(const PendingCreation&) = delete;
+    PendingCreation& operator=(const PendingCreation&) = delete;
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_;
 };
 
 // A name for the temporary output that no file has yet: the target's name
@@ -243,10 +268,12 @@ Status HostFileSystem::makeDirectory(const std::string& path, bool& made) {
     return {};
 }
 
-std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
+namespace {
+
+std::optional<FileIdentity> identityOf(const std::string& path, DWORD flags) {
     // Opened for no access at all, which any file and directory allows.
     const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
@@ -256,22 +283,42 @@ std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) {
                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+}  // namespace
+
+std::optional<FileIdentity> HostFileSystem::identify(const std::string& path) { return identityOf(path, 0); }
+
+// A symbolic link or junction is opened itself, not what it leads to.
+std::optional<FileIdentity> HostFileSystem::identifyEntry(const std::string& path) {
+    return identityOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
 Status HostFileSystem::createOutput(const std::string& target,
                                        std::unique_ptr<OutputFile>& file) {
     file.reset();
+    armOutputRemoval();
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = temporaryName(target, attempt);
-        const HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        // A console event has begun removing the outputs: the program is ending.
+        const PendingCreation creation;
+        if (!creation.allowed()) return Status(FailureMessage::DeviceIoError, Operation::CreateOutput);
+        // Shared for deletion alone: the console control handler removes it
+        // while it is open, and it goes when the ending program closes it.
+        const HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             // Running out of memory here must not leave the new file behind.
+            std::unique_ptr<WindowsOutputFile> output;
             try {
-                file = std::make_unique<WindowsOutputFile>(handle, temporary, target);
+                output = std::make_unique<WindowsOutputFile>(handle, temporary, target);
             } catch (...) {
                 CloseHandle(handle);
                 DeleteFileA(temporary.c_str());
                 throw;
             }
+            const std::size_t slot = addPendingOutput(output->temporaryPath());
+            if (slot == kNoPendingSlot) return Status(FailureMessage::TooManyFiles, Operation::CreateOutput);
+            output->pendAs(slot);
+            file = std::move(output);
             return {};
         }
         if (GetLastError() != ERROR_FILE_EXISTS) return outputError(Operation::CreateOutput);

@@ -22,6 +22,7 @@ public:
     Status openForReading(const std::string& path, std::unique_ptr<InputFile>& file) override;
     Status checkReplaceable(const std::string& path) override;
     std::optional<FileIdentity> identify(const std::string& path) override;
+    std::optional<FileIdentity> identifyEntry(const std::string& path) override;
     Status makeDirectory(const std::string& path, bool& made) override;
     Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override;
 };

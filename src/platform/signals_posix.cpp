@@ -3,18 +3,18 @@
 
 #include <initializer_list>
 
-#include "platform/pending_output_posix.h"
+#include "platform/pending_output.h"
 #include "platform/signals.h"
 
 namespace tavrin {
 namespace {
 
 extern "C" void removeOutputAndEnd(int signal) {
-    removePendingOutputs();
     // The handler was reset to the default action on entry, and the ending
     // signals stay blocked until the handler returns: the raised one then
-    // ends the program.
-    ::raise(signal);
+    // ends the program. While a temporary output is being made elsewhere the
+    // handler returns instead, and the thread making the last one ends it.
+    if (removePendingOutputs(signal)) ::raise(signal);
 }
 
 void installOutputRemoval() {

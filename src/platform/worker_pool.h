@@ -3,6 +3,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,6 +30,17 @@ public:
     // among its kind: for short tasks that let go of what longer ones wait on.
     enum class Turn { Last, First };
     void submit(std::function<void()> task, Turn turn = Turn::Last);
+
+    // Hands a task to the pool: it owns what it took with it, and its result
+    // (or what it threw) comes back through the future, to whoever waits.
+    template <typename Task>
+    std::future<std::invoke_result_t<Task&>> handOver(Task task, Turn turn = Turn::Last) {
+        using Result = std::invoke_result_t<Task&>;
+        auto job = std::make_shared<std::packaged_task<Result()>>(std::move(task));
+        std::future<Result> result = job->get_future();
+        submit([job] { (*job)(); }, turn);
+        return result;
+    }
 
     std::size_t threads() const { return threads_.size(); }
 

@@ -167,6 +167,18 @@ std::vector<NoteNameList> drumKitLists(const BankImage& image, bool bankKits, bo
     return lists;
 }
 
+std::vector<KitFile> kitFiles(const std::vector<NoteNameList>& kits, std::string_view stem,
+                              std::string_view ending,
+                              std::string (*write)(const NoteNameList& kit, std::string_view stem)) {
+    std::vector<KitFile> files;
+    for (const NoteNameList& kit : kits) {
+        std::string name(stem);
+        name.append(" ").append(kit.name).append(ending);
+        files.push_back({std::move(name), write(kit, stem)});
+    }
+    return files;
+}
+
 ModeChangeMessage modeChangeMessage(unsigned channel, std::uint8_t mode) {
     return {0xF0, 0x42, static_cast<std::uint8_t>(0x30 | (channel & 0x0F)), 0x35, 0x4E, mode, 0x00, 0xF7};
 }

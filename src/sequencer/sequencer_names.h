@@ -69,6 +69,19 @@ SequencerNames sequencerNames(const BankImage& image, const BankParts& parts = {
 // them.
 std::vector<NoteNameList> drumKitLists(const BankImage& image, bool bankKits, bool gmKits);
 
+// A file a format gives one kit: its name and its bytes.
+struct KitFile {
+    std::string name;  // "<stem> Kit A1.drm", the stem as the system gave it
+    std::string bytes;
+};
+
+// One file for each of the kits, as drumKitLists gives them, each written
+// by write and named "<stem> <kit><ending>": "x3demo Kit A1.drm",
+// "x3demo GM-129 GM Kit.pitchlist".
+std::vector<KitFile> kitFiles(const std::vector<NoteNameList>& kits, std::string_view stem,
+                              std::string_view ending,
+                              std::string (*write)(const NoteNameList& kit, std::string_view stem));
+
 // The workstation's modes, as its mode change message names them.
 constexpr std::uint8_t kCombinationMode = 0x00;
 constexpr std::uint8_t kProgramMode = 0x02;

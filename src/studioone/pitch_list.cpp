@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-PitchListFile fileOf(const NoteNameList& kit, std::string_view stem) {
-    return {std::string(stem) + " " + kit.name + ".pitchlist", pitchList(kit, stem)};
-}
-
 }  // namespace
 
 std::string pitchList(const NoteNameList& kit, std::string_view stem) {
@@ -30,9 +26,7 @@ std::string pitchList(const NoteNameList& kit, std::string_view stem) {
 
 std::vector<PitchListFile> pitchListFiles(const std::vector<NoteNameList>& kits,
                                           std::string_view stem) {
-    std::vector<PitchListFile> files;
-    for (const NoteNameList& kit : kits) files.push_back(fileOf(kit, stem));
-    return files;
+    return kitFiles(kits, stem, ".pitchlist", pitchList);
 }
 
 }  // namespace tavrin

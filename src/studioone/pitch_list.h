@@ -11,10 +11,7 @@
 // which name the keys in its piano roll and drum editor.
 namespace tavrin {
 
-struct PitchListFile {
-    std::string name;   // "<stem> Kit A1.pitchlist", the stem as the system gave it
-    std::string bytes;
-};
+using PitchListFile = KitFile;  // "<stem> Kit A1.pitchlist"
 
 // The pitch name list of a kit, in the XML Studio One writes (UTF-8 with a
 // byte order mark): the list titled "X3 <stem> <kit>", then one pitch name

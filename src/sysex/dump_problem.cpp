@@ -1,5 +1,7 @@
 #include "sysex/dump_problem.h"
 
+#include "names/hex_text.h"
+
 namespace tavrin {
 
 std::string atByte(std::uint64_t offset, std::string_view what) {
@@ -23,9 +25,6 @@ std::string groupedNumber(std::uint64_t value) {
     return text;
 }
 
-std::string hexByte(std::uint8_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 4], kDigits[value & 0x0f]};
-}
+std::string hexByte(std::uint8_t value) { return hexDigits(value); }
 
 }  // namespace tavrin

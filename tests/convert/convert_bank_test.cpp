@@ -257,9 +257,8 @@ TEST(ConvertBank, ADumpMakesWhatItsPartsAllow) {
         {"programs alone", {programs},
          {"b.midnam", "b.reabank", "b Cubase.txt", "b.rgd", "b.idf"},
          {"no all-combination dump in it: no Combi.ins, Combi.reabank, Combi.rgd or Combi.idf made",
-          "no drum kit dump in it: no .ins, note name maps, drum maps of the bank's kits, pitch "
-          "lists of the bank's kits, Rosegarden key mappings of the bank's kits or MusE drum maps "
-          "of the bank's kits made"}},
+          "no drum kit dump in it: no .ins, note name maps, drum maps of the bank's kits or pitch "
+          "lists of the bank's kits made"}},
         {"combinations alone", {combinations},
          {"b Combi.ins", "b Combi.reabank", "b Combi.rgd", "b Combi.idf"},
          {"no all-program dump in it: no .ins, .midnam, .reabank, Cubase script, .rgd or .idf made",

@@ -655,6 +655,46 @@ TEST(ExportEnds, AFileSizeLimitLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.midnam", "bank.pcg"}));
     EXPECT_EQ(dir.read("bank.midnam"), "the old names");
 }
+// Folders of banks about a batch's size and more, with every format and the
+// GM kits, 38 files a bank, where the program may open few files or as
+// many as the system gives: every bank converts, and every file is there
+// once.
+TEST(ExportEnds, EveryBankOfAFolderConvertsWhateverTheOpenFilesAllowed) {
+    const std::vector<std::string> endings = {
+        ".ins", " Combi.ins", ".midnam", ".reabank", " Combi.reabank", " Cubase.txt",
+        ".rgd", " Combi.rgd", ".idf", " Combi.idf"};
+    for (const int banks : {1, 31, 32, 33, 100}) {
+        ScratchDirectory dir;
+        dir.makeDirectory("in");
+        for (int i = 0; i < banks; ++i) dir.write("in/b" + std::to_string(100 + i) + ".pcg", kBank);
+        for (const std::optional<unsigned long> limit :
+             {std::optional<unsigned long>(64), std::optional<unsigned long>(256), std::optional<unsigned long>()}) {
+            const std::string out = "out" + std::to_string(limit.value_or(0));
+            SCOPED_TRACE(std::to_string(banks) + " banks, " + out);
+            testing::ProgramRun run;
+            run.arguments = {"-q", "-f", "all", "--gm-kits", "-o", out, "in"};
+            run.directory = dir.path();
+            run.environment = {kEpoch};
+            run.openFilesLimit = limit;
+            const ProgramResult result = testing::runProgram(TAVRIN_EXPORT_PROGRAM, run);
+            EXPECT_EQ(result.errors, "");
+            EXPECT_EQ(result.exitStatus, 0);
+            std::size_t files = 0;
+            for (const std::string& name : dir.entries()) {
+                if (name.compare(0, out.size() + 1, out + "/") != 0 || name == out + "/") continue;
+                ++files;
+                const bool oneOfABank =
+                    std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) {
+                        return name.size() > ending.size() &&
+                               name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+                    }) ||
+                    name.find(" Kit ") != std::string::npos || name.find(" GM-") != std::string::npos;
+                EXPECT_TRUE(oneOfABank) << name;
+            }
+            EXPECT_EQ(files, 38u * static_cast<std::size_t>(banks));
+        }
+    }
+}
 #endif
 
 }  // namespace

@@ -12,12 +12,18 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "bank_builder.h"
 #include "example_bank.h"
+#include "support/dump_writer.h"
+#include "support/fixture_banks.h"
 #include "support/fake_platform.h"
 #include "support/faulty_file_system.h"
 #include "support/forwarding_file_system.h"
 #include "support/scratch_directory.h"
+#include "support/slow_file_system.h"
 
 namespace tavrin {
 namespace {
@@ -515,6 +521,151 @@ TEST(ExportRun, FilesHeldAtOnceAreBoundedWhateverTheNumberOfBanks) {
         EXPECT_EQ(files.most, 22 * banksAtOnce) << "22 files a bank";
         EXPECT_LT(static_cast<std::size_t>(files.most), allowed);
         EXPECT_EQ(dir.entries().size(), 23u * 20u);
+    }
+}
+
+std::string textOf(const testing::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::vector<std::string> withPrefix(const ScratchDirectory& dir, std::vector<std::string> names) {
+    for (std::string& name : names) name = dir / name;
+    return names;
+}
+
+// Every bank converts, whatever the number of files a bank makes: with every
+// format and the GM kits a bank makes 38, and a batch holds no more files
+// than the temporary files a run may have waiting at once.
+TEST(ExportRun, EveryBankConvertsWithEveryFormatAndTheGmKits) {
+    for (const int banks : {31, 33}) {
+        SCOPED_TRACE(banks);
+        ScratchDirectory dir;
+        for (int i = 0; i < banks; ++i) dir.write("bank" + std::to_string(100 + i) + ".pcg", kBank);
+        HostFileSystem files;
+        const ExportResult r = exportWith(files, {"-v", "-f", "all", "--gm-kits", dir.path()});
+        EXPECT_EQ(r.reports.problems, std::vector<std::string>{});
+        EXPECT_EQ(r.status, kExportDone);
+        EXPECT_EQ(r.reports.outputs.back(), std::to_string(banks) + " of " + std::to_string(banks) +
+                                                " banks converted");
+        EXPECT_EQ(dir.entries().size(), 39u * static_cast<std::size_t>(banks));
+    }
+}
+
+// A bank that gives no file, for want of the parts the formats asked for
+// need, fails: its line names the dumps it lacked and the files they keep
+// from being made, also when notices are not told.
+TEST(ExportRun, ABankThatMakesNoFileFails) {
+    const BankImage image = testing::imageOf(exampleBank());
+    struct Case {
+        std::string dump;
+        std::vector<std::string> arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {textOf(testing::sysExFile({testing::drumKitsDump(image)})), {"-q", "-f", "midnam,ins"},
+         "no file made: no all-program dump in it: no .ins or .midnam made; "
+         "no all-combination dump in it: no Combi.ins made"},
+        {textOf(testing::sysExFile({testing::allProgramsDump(image)})), {"-q", "-f", "studioone"},
+         "no file made: no drum kit dump in it: no pitch lists of the bank's kits made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        ScratchDirectory dir;
+        dir.write("dump.syx", c.dump);
+        testing::ForwardingFileSystem files;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir / "dump");
+        const ExportResult r = exportWith(files, arguments);
+        EXPECT_EQ(r.status, kExportBankFailed);
+        EXPECT_EQ(r.reports.problems, std::vector<std::string>{dir / "dump.syx: " + c.problem});
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"dump.syx"});
+    }
+}
+
+// A symbolic link in an output's place is replaced by the new file, as the
+// rename replaces it: it is not the file it leads to, written before.
+TEST(ExportRun, ALinkInAnOutputsPlaceIsReplaced) {
+    ScratchDirectory dir;
+    dir.write("a.pcg", kBank);
+    dir.write("b.pcg", kBank);
+    dir.makeDirectory("out");
+    dir.write("out/a.midnam", "old");
+    ASSERT_EQ(::symlink("a.midnam", (dir / "out/b.midnam").c_str()), 0);
+    HostFileSystem files;
+    const ExportResult r = exportWith(files, {"-o", dir / "out", dir / "a", dir / "b"});
+    EXPECT_EQ(r.reports.problems, std::vector<std::string>{});
+    EXPECT_EQ(r.status, kExportDone);
+    EXPECT_EQ(r.reports.outputs, withPrefix(dir, {"out/a.midnam", "out/b.midnam"}));
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir / "out/b.midnam").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_NE(dir.read("out/a.midnam"), "old");
+}
+
+// The output directory is made when a bank's first file is about to be
+// written, and only then.
+TEST(ExportRun, TheOutputDirectoryIsMadeOnlyForAFileToWrite) {
+    ScratchDirectory dir;
+    dir.write("bad.pcg", "KORG4");
+    testing::ForwardingFileSystem files;
+    const ExportResult none = exportWith(files, {"-o", dir / "out", dir / "none", dir / "bad"});
+    EXPECT_EQ(none.status, kExportBankFailed);
+    EXPECT_EQ(none.reports.outputs, std::vector<std::string>{});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.pcg"});
+
+    dir.write("bank.pcg", kBank);
+    const ExportResult one = exportWith(files, {"-o", dir / "out/new", dir / "bad", dir / "bank"});
+    EXPECT_EQ(one.status, kExportBankFailed);
+    EXPECT_EQ(one.reports.outputs,
+              (std::vector<std::string>{"made directory " + dir / "out/new", dir / "out/new/bank.midnam"}));
+}
+
+// Memory running out for one bank fails that bank alone: every file of the
+// banks after it that is written is told, and every bank counted.
+TEST(ExportRun, MemoryRunningOutForABankHidesNothingWrittenAfterIt) {
+    class Exhausting final : public testing::ForwardingFileSystem {
+    public:
+        unsigned parallelWrites() const override { return 4; }
+        Status createOutput(const std::string& target, std::unique_ptr<OutputFile>& file) override {
+            if (target.find("b.midnam") != std::string::npos) throw std::bad_alloc();
+            return real_.createOutput(target, file);
+        }
+    };
+    ScratchDirectory dir;
+    for (const char* stem : {"a", "b", "c", "d"}) dir.write(std::string(stem) + ".pcg", kBank);
+    Exhausting files;
+    const ExportResult r = exportWith(files, {"-v", dir.path()});
+    EXPECT_EQ(r.status, kExportBankFailed);
+    EXPECT_EQ(r.reports.problems, std::vector<std::string>{dir / "b.pcg: out of memory"});
+    std::vector<std::string> outputs;
+    for (const char* stem : {"a", "b", "c", "d"}) {
+        outputs.push_back("reading " + dir / (std::string(stem) + ".pcg"));
+        if (std::string(stem) != "b") outputs.push_back(dir / (std::string(stem) + ".midnam"));
+    }
+    outputs.push_back("3 of 4 banks converted");
+    EXPECT_EQ(r.reports.outputs, outputs);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.midnam", "a.pcg", "b.pcg", "c.midnam", "c.pcg",
+                                                       "d.midnam", "d.pcg"}));
+}
+
+// Banks written on many threads whose syncs, closes and freeing are slow,
+// twice, the second time over the files of the first, which are then kept
+// and freed on the writers: every file is told once, in the banks' order.
+// The threads share no file: under ThreadSanitizer nothing is reported.
+TEST(ExportRun, SlowClosesOnManyThreadsTellEveryFileInOrder) {
+    ScratchDirectory dir;
+    std::vector<std::string> outputs;
+    for (int i = 0; i < 6; ++i) {
+        const std::string stem = "bank" + std::to_string(10 + i);
+        dir.write(stem + ".pcg", kBank);
+        for (const char* ending : {".ins", " Combi.ins", ".midnam"}) outputs.push_back(dir / (stem + ending));
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        testing::SlowFileSystem files;
+        const ExportResult r = exportWith(files, {"-f", "ins,midnam", dir.path()});
+        EXPECT_EQ(r.status, kExportDone);
+        EXPECT_EQ(r.reports.problems, std::vector<std::string>{});
+        EXPECT_EQ(r.reports.outputs, outputs);
+        EXPECT_EQ(dir.entries().size(), 6u * 4u);
     }
 }
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
-#include "platform/pending_output_posix.h"
+#include "platform/pending_output.h"
 #include "platform/signals.h"
 #include "support/scratch_directory.h"
 

@@ -11,6 +11,7 @@ struct ProgramRun {
     std::string directory;                 // where the program runs
     std::vector<std::string> environment;  // "NAME=value" pairs added to the test's own
     std::optional<unsigned long> fileSizeLimit;  // bytes; exceeding it fails the write
+    std::optional<unsigned long> openFilesLimit;  // files the program may open, as "ulimit -n" sets it (POSIX)
     std::optional<std::string> outputFile;  // standard output goes here, not to the result (POSIX)
 };
 

@@ -36,6 +36,10 @@ constexpr auto kTimeLimit = std::chrono::seconds(20);
         const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (run.openFilesLimit) {
+        const rlimit limit{*run.openFilesLimit, *run.openFilesLimit};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -653,9 +653,8 @@ test('SysEx dumps from the instrument give the files of their bank', async () =>
   const programsOnly = bankSection(page, 'programs.SYX');
   assert.deepEqual(await programsOnly.locator('.notices li').allTextContents(), [
     'no all-combination dump in it: no Combi.ins, Combi.reabank, Combi.rgd or Combi.idf made',
-    'no drum kit dump in it: no .ins, note name maps, drum maps of the bank\'s kits, pitch lists of ' +
-      'the bank\'s kits, Rosegarden key mappings of the bank\'s kits or MusE drum maps of the bank\'s ' +
-      'kits made',
+    'no drum kit dump in it: no .ins, note name maps, drum maps of the bank\'s kits or pitch lists of ' +
+      'the bank\'s kits made',
   ]);
   assertSameFiles(await downloadAll(page, programsOnly),
     exportedFiles(path.join(directory, 'programs.SYX'), noon), 'programs.SYX');

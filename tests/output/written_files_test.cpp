@@ -1,7 +1,7 @@
 // The record of the files a run has written: every file added is found,
 // by its identity or, without one, by its name, however many came before
 // and in whatever order; no other is.
-#include "export/written_files.h"
+#include "output/written_files.h"
 
 #include <gtest/gtest.h>
 

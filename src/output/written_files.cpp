@@ -1,4 +1,4 @@
-#include "export/written_files.h"
+#include "output/written_files.h"
 
 #include <algorithm>
 
