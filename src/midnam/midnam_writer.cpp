@@ -18,19 +18,6 @@ public:
     Document() : LineDocument(2) {}
 };
 
-// name="value", the value escaped.
-std::string attribute(std::string_view name, std::string_view value) {
-    // Appended piece by piece: g++ 12 misreports a chain of + here under
-    // optimisation (-Wrestrict).
-    std::string text = " ";
-    text.append(name).append("=\"").append(xmlEscaped(value)).append("\"");
-    return text;
-}
-
-std::string attribute(std::string_view name, unsigned value) {
-    return attribute(name, std::to_string(value));
-}
-
 // The mode change message, as the hexadecimal bytes of a SysEx element.
 // The byte 3n is written as the workstation's device id, its global MIDI
 // channel 1 to 16 as the player sets it: 3n is 0x30 + channel - 1, which
@@ -53,7 +40,7 @@ std::string modeChangeSysEx(std::uint8_t mode) {
 // name set that names its sounds on every channel.
 void writeDeviceMode(Document& out, std::string_view modeName, std::uint8_t mode,
                      const std::string& setName) {
-    out.line(2, "<CustomDeviceMode" + attribute("Name", modeName) + ">");
+    out.line(2, "<CustomDeviceMode" + xmlAttribute("Name", modeName) + ">");
     out.line(3, "<DeviceModeEnable>");
     out.line(4, "<MIDICommands>");
     out.line(5, modeChangeSysEx(mode));
@@ -61,38 +48,38 @@ void writeDeviceMode(Document& out, std::string_view modeName, std::uint8_t mode
     out.line(3, "</DeviceModeEnable>");
     out.line(3, "<ChannelNameSetAssignments>");
     for (unsigned channel = 1; channel <= kChannels; ++channel)
-        out.line(4, "<ChannelNameSetAssign" + attribute("Channel", channel) +
-                        attribute("NameSet", setName) + "/>");
+        out.line(4, "<ChannelNameSetAssign" + xmlAttribute("Channel", channel) +
+                        xmlAttribute("NameSet", setName) + "/>");
     out.line(3, "</ChannelNameSetAssignments>");
     out.line(2, "</CustomDeviceMode>");
 }
 
 void writeChannelNameSet(Document& out, const std::vector<SequencerBank>& banks,
                          const std::string& setName) {
-    out.line(2, "<ChannelNameSet" + attribute("Name", setName) + ">");
+    out.line(2, "<ChannelNameSet" + xmlAttribute("Name", setName) + ">");
     out.line(3, "<AvailableForChannels>");
     for (unsigned channel = 1; channel <= kChannels; ++channel)
-        out.line(4, "<AvailableChannel" + attribute("Channel", channel) +
-                        attribute("Available", "true") + "/>");
+        out.line(4, "<AvailableChannel" + xmlAttribute("Channel", channel) +
+                        xmlAttribute("Available", "true") + "/>");
     out.line(3, "</AvailableForChannels>");
-    out.line(3, "<UsesControlNameList" + attribute("Name", kControllerList) + "/>");
+    out.line(3, "<UsesControlNameList" + xmlAttribute("Name", kControllerList) + "/>");
     for (const SequencerBank& bank : banks) {
-        out.line(3, "<PatchBank" + attribute("Name", bank.name) +
-                        attribute("ROM", bank.rom ? "true" : "false") + ">");
+        out.line(3, "<PatchBank" + xmlAttribute("Name", bank.name) +
+                        xmlAttribute("ROM", bank.rom ? "true" : "false") + ">");
         out.line(4, "<MIDICommands>");
-        out.line(5, "<ControlChange" + attribute("Control", 0u) + attribute("Value", bank.msb) + "/>");
-        out.line(5, "<ControlChange" + attribute("Control", 32u) + attribute("Value", bank.lsb) + "/>");
+        out.line(5, "<ControlChange" + xmlAttribute("Control", 0u) + xmlAttribute("Value", bank.msb) + "/>");
+        out.line(5, "<ControlChange" + xmlAttribute("Control", 32u) + xmlAttribute("Value", bank.lsb) + "/>");
         out.line(4, "</MIDICommands>");
-        out.line(4, "<PatchNameList" + attribute("Name", bank.name) + ">");
+        out.line(4, "<PatchNameList" + xmlAttribute("Name", bank.name) + ">");
         for (const SequencerProgram& program : bank.programs) {
-            const std::string patch = "<Patch" + attribute("Number", program.number) +
-                                      attribute("Name", program.name) +
-                                      attribute("ProgramChange", program.programChange);
+            const std::string patch = "<Patch" + xmlAttribute("Number", program.number) +
+                                      xmlAttribute("Name", program.name) +
+                                      xmlAttribute("ProgramChange", program.programChange);
             if (program.noteList.empty()) {
                 out.line(5, patch + "/>");
             } else {
                 out.line(5, patch + ">");
-                out.line(6, "<UsesNoteNameList" + attribute("Name", program.noteList) + "/>");
+                out.line(6, "<UsesNoteNameList" + xmlAttribute("Name", program.noteList) + "/>");
                 out.line(5, "</Patch>");
             }
         }
@@ -130,15 +117,15 @@ std::string midnamDocument(const BankImage& image, std::string_view stem,
     if (combinations) writeChannelNameSet(out, names.combinationBanks, combinationSetName);
 
     for (const NoteNameList& list : names.noteLists) {
-        out.line(2, "<NoteNameList" + attribute("Name", list.name) + ">");
+        out.line(2, "<NoteNameList" + xmlAttribute("Name", list.name) + ">");
         for (const NoteName& note : list.notes)
-            out.line(3, "<Note" + attribute("Number", note.key) + attribute("Name", note.name) + "/>");
+            out.line(3, "<Note" + xmlAttribute("Number", note.key) + xmlAttribute("Name", note.name) + "/>");
         out.line(2, "</NoteNameList>");
     }
-    out.line(2, "<ControlNameList" + attribute("Name", kControllerList) + ">");
+    out.line(2, "<ControlNameList" + xmlAttribute("Name", kControllerList) + ">");
     for (const ControllerName& controller : controllerNames())
-        out.line(3, "<Control" + attribute("Type", "7bit") + attribute("Number", controller.number) +
-                        attribute("Name", controller.name) + "/>");
+        out.line(3, "<Control" + xmlAttribute("Type", "7bit") + xmlAttribute("Number", controller.number) +
+                        xmlAttribute("Name", controller.name) + "/>");
     out.line(2, "</ControlNameList>");
     out.line(1, "</MasterDeviceNames>");
     out.line(0, "</MIDINameDocument>");

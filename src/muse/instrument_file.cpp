@@ -8,17 +8,6 @@
 namespace tavrin {
 namespace {
 
-// name="value", the value escaped.
-std::string attribute(std::string_view name, std::string_view value) {
-    std::string text = " ";
-    text.append(name).append("=\"").append(xmlEscaped(value)).append("\"");
-    return text;
-}
-
-std::string attribute(std::string_view name, unsigned value) {
-    return attribute(name, std::to_string(value));
-}
-
 void appendLine(std::string& out, int depth, std::string_view text) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += text;
@@ -32,16 +21,16 @@ bool playsKit(const SequencerProgram& program) {
 // The bank select values and program change of a patch or a drum map's
 // patch, as MusE reads them: hbank is control change 0, lbank 32.
 std::string patchSelect(const SequencerBank& bank, const SequencerProgram& program) {
-    return attribute("hbank", bank.msb) + attribute("lbank", bank.lsb) +
-           attribute("prog", program.programChange);
+    return xmlAttribute("hbank", bank.msb) + xmlAttribute("lbank", bank.lsb) +
+           xmlAttribute("prog", program.programChange);
 }
 
 void appendGroups(std::string& out, const std::vector<SequencerBank>& banks) {
     for (const SequencerBank& bank : banks) {
-        appendLine(out, 2, "<PatchGroup" + attribute("name", bank.name) + ">");
+        appendLine(out, 2, "<PatchGroup" + xmlAttribute("name", bank.name) + ">");
         for (const SequencerProgram& program : bank.programs) {
-            appendLine(out, 3, "<Patch" + attribute("name", program.name) +
-                                   (playsKit(program) ? attribute("drum", 1u) : "") +
+            appendLine(out, 3, "<Patch" + xmlAttribute("name", program.name) +
+                                   (playsKit(program) ? xmlAttribute("drum", 1u) : "") +
                                    patchSelect(bank, program) + " />");
         }
         appendLine(out, 2, "</PatchGroup>");
@@ -55,7 +44,7 @@ std::string instrument(std::string_view name, const std::vector<SequencerBank>& 
     std::string out;
     appendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     appendLine(out, 0, R"(<muse version="4.0">)");
-    appendLine(out, 1, "<MidiInstrument" + attribute("name", name) + ">");
+    appendLine(out, 1, "<MidiInstrument" + xmlAttribute("name", name) + ">");
     appendGroups(out, banks);
     appendLine(out, 2, "<Drummaps>");
     // A drum map for each program: MusE ties a map to the patches of its
@@ -72,7 +61,7 @@ std::string instrument(std::string_view name, const std::vector<SequencerBank>& 
             appendLine(out, 4, "<patch_collection" + patchSelect(bank, program) + " />");
             appendLine(out, 4, "<drummap>");
             for (const NoteName& note : list->notes) {
-                appendLine(out, 5, "<entry" + attribute("pitch", note.key) + ">");
+                appendLine(out, 5, "<entry" + xmlAttribute("pitch", note.key) + ">");
                 appendLine(out, 6, "<name>" + xmlEscaped(note.name) + "</name>");
                 appendLine(out, 5, "</entry>");
             }

@@ -124,4 +124,16 @@ std::string xmlEscaped(std::string_view text) {
     return escaped;
 }
 
+std::string xmlAttribute(std::string_view name, std::string_view value) {
+    // Appended piece by piece: g++ 12 misreports a chain of + here under
+    // optimisation (-Wrestrict).
+    std::string text = " ";
+    text.append(name).append("=\"").append(xmlEscaped(value)).append("\"");
+    return text;
+}
+
+std::string xmlAttribute(std::string_view name, unsigned value) {
+    return xmlAttribute(name, std::to_string(value));
+}
+
 }  // namespace tavrin

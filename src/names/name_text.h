@@ -43,4 +43,9 @@ std::string withoutTrailingBlanks(std::string_view text);
 // content and quoted attribute values alike.
 std::string xmlEscaped(std::string_view text);
 
+// An XML attribute as it follows an element's name: a blank, then
+// name="value", the value escaped.
+std::string xmlAttribute(std::string_view name, std::string_view value);
+std::string xmlAttribute(std::string_view name, unsigned value);
+
 }  // namespace tavrin

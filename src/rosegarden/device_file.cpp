@@ -8,17 +8,6 @@
 namespace tavrin {
 namespace {
 
-// name="value", the value escaped.
-std::string attribute(std::string_view name, std::string_view value) {
-    std::string text = " ";
-    text.append(name).append("=\"").append(xmlEscaped(value)).append("\"");
-    return text;
-}
-
-std::string attribute(std::string_view name, unsigned value) {
-    return attribute(name, std::to_string(value));
-}
-
 bool playsKit(const SequencerProgram& program) {
     return program.mark == ProgramMark::Drum || !program.noteList.empty();
 }
@@ -48,10 +37,10 @@ std::string deviceOpening(std::string_view deviceName, std::string_view author) 
     appendLine(out, 0, R"(<rosegarden-data version="22.12.1" format-version-major="1" )"
                        R"(format-version-minor="6" format-version-point="9">)");
     appendLine(out, 0, R"(<studio thrufilter="0" recordfilter="0">)");
-    appendLine(out, 1, "<device" + attribute("id", 0u) + attribute("name", deviceName) +
-                           attribute("direction", "play") + attribute("variation", "") +
-                           attribute("type", "midi") + ">");
-    appendLine(out, 2, "<librarian" + attribute("name", author) + attribute("email", "") + "/>");
+    appendLine(out, 1, "<device" + xmlAttribute("id", 0u) + xmlAttribute("name", deviceName) +
+                           xmlAttribute("direction", "play") + xmlAttribute("variation", "") +
+                           xmlAttribute("type", "midi") + ">");
+    appendLine(out, 2, "<librarian" + xmlAttribute("name", author) + xmlAttribute("email", "") + "/>");
     return out;
 }
 
@@ -63,13 +52,13 @@ void appendClosing(std::string& out) {
 
 void appendBanks(std::string& out, const std::vector<SequencerBank>& banks) {
     for (const SequencerBank& bank : banks) {
-        appendLine(out, 2, "<bank" + attribute("name", bank.name) +
-                               attribute("percussion", percussionBank(bank) ? "true" : "false") +
-                               attribute("msb", bank.msb) + attribute("lsb", bank.lsb) + ">");
+        appendLine(out, 2, "<bank" + xmlAttribute("name", bank.name) +
+                               xmlAttribute("percussion", percussionBank(bank) ? "true" : "false") +
+                               xmlAttribute("msb", bank.msb) + xmlAttribute("lsb", bank.lsb) + ">");
         for (const SequencerProgram& program : bank.programs) {
-            std::string line = "<program" + attribute("id", program.programChange) +
-                               attribute("name", program.name);
-            if (!program.noteList.empty()) line += attribute("keymapping", program.noteList);
+            std::string line = "<program" + xmlAttribute("id", program.programChange) +
+                               xmlAttribute("name", program.name);
+            if (!program.noteList.empty()) line += xmlAttribute("keymapping", program.noteList);
             appendLine(out, 3, line + "/>");
         }
         appendLine(out, 2, "</bank>");
@@ -84,9 +73,9 @@ std::string rosegardenDevice(const BankImage& image, std::string_view stem,
     std::string out = deviceOpening("X3 " + fileNameText(stem), author);
     appendBanks(out, names.banks);
     for (const NoteNameList& list : names.noteLists) {
-        appendLine(out, 2, "<keymapping" + attribute("name", list.name) + ">");
+        appendLine(out, 2, "<keymapping" + xmlAttribute("name", list.name) + ">");
         for (const NoteName& note : list.notes)
-            appendLine(out, 3, "<key" + attribute("number", note.key) + attribute("name", note.name) + "/>");
+            appendLine(out, 3, "<key" + xmlAttribute("number", note.key) + xmlAttribute("name", note.name) + "/>");
         appendLine(out, 2, "</keymapping>");
     }
     appendClosing(out);
