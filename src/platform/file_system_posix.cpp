@@ -38,22 +38,6 @@ private:
     sigset_t previous_;
 };
 
-// A temporary output being made in this thread: a removal of the pending
-// outputs begun in another thread waits until its path is in the set.
-class PendingCreation {
-public:
-    PendingCreation() : allowed_(beginPendingCreation()) {}
-    ~PendingCreation() {
-        if (allowed_) endPendingCreation();
-    }
-    PendingCreation(const PendingCreation&) = delete;
-    PendingCreation& operator=(const PendingCreation&) = delete;
-    bool allowed() const { return allowed_; }
-
-private:
-    bool allowed_;
-};
-
 // How many replaced files output files may keep open together: half of the
 // files the process may have open, so that keeping them never takes the
 // place of a file to be written.

@@ -120,22 +120,6 @@ private:
     bool replaced_ = false;
 };
 
-// A temporary output being made: a console event's removal of the pending
-// outputs that begins meanwhile leaves this one to the thread making it.
-class PendingCreation {
-public:
-    PendingCreation() : allowed_(beginPendingCreation()) {}
-    ~PendingCreation() {
-        if (allowed_) endPendingCreation();
-    }
-    PendingCreation(const PendingCreation&) = delete;
-    PendingCreation& operator=(const PendingCreation&) = delete;
-    bool allowed() const { return allowed_; }
-
-private:
-    bool allowed_;
-};
-
 // A name for the temporary output that no file has yet: the target's name
 // (cut short where it must be) and six letters that change with the time,
 // the process and each try.

@@ -25,6 +25,23 @@ constexpr std::size_t kNoPendingSlot = kMostPendingOutputs;
 bool beginPendingCreation();
 void endPendingCreation();
 
+// A temporary output being made in this thread, from its beginning to the
+// end of this object's scope.
+class PendingCreation {
+public:
+    PendingCreation() : allowed_(beginPendingCreation()) {}
+    ~PendingCreation() {
+        if (allowed_) endPendingCreation();
+    }
+    PendingCreation(const PendingCreation&) = delete;
+    PendingCreation& operator=(const PendingCreation&) = delete;
+    // False once the program is ending: no file may be made.
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_;
+};
+
 // The slot that now holds the path, or kNoPendingSlot when every slot is taken.
 std::size_t addPendingOutput(const char* temporaryPath);
 
