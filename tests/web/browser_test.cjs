@@ -22,7 +22,7 @@ const {
   servePage, launchChromium, dragAndDrop, watchTasks, measureDrop, benchLine,
 } = require('./harness.cjs');
 const {
-  tavrinProgram, exportProgram, tavrinIns, exportedFiles, bankDumps, downloadTurn, downloadAll,
+  tavrinProgram, exportProgram, tavrinIns, exportedFiles, bankDumps, assertSameFiles, downloadTurn, downloadAll,
 } = require('./files.cjs');
 
 const exampleBank = path.join(root, 'examples', 'x3demo.pcg');
@@ -315,12 +315,6 @@ function bankSection(page, fileName, n = 0) {
   }).nth(n);
 }
 
-function assertSameFiles(actual, expected, what) {
-  assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), `${what}: file names`);
-  for (const [name, bytes] of expected) {
-    assert.ok(actual.get(name).equals(bytes), `${what}: ${name} differs from the program's`);
-  }
-}
 
 // The rows of the section's two program tables, cell by cell.
 async function programRows(section) {

@@ -1,4 +1,4 @@
-// What the two browser tests share besides the harness: the files the
+// What the browser tests share besides the harness: the files the
 // command-line programs write, a bank file's bytes laid out as the dumps
 // the instrument sends, and the downloads a page offers, taken in turn.
 'use strict';
@@ -49,27 +49,58 @@ function packSevenInEight(data) {
   return out;
 }
 
-// A bank file's three dumps, laid out from the published facts of the X3's
-// messages, apart from the converter's code: F0 42 30 35, the function, 00,
-// the packed records, F7. A program record holds the program's name (from
-// the bank file's name table) and then the bank file's record from byte
-// 10 on; a combination record likewise; a kit entry bytes 0, 2, 3, 5, 6, 8
-// and 9 of the bank file's entry.
-function bankDumps(pcg) {
-  const message = (fn, data) => Buffer.from([0xf0, 0x42, 0x30, 0x35, fn, 0x00, ...packSevenInEight(data), 0xf7]);
+// F0 42 3n 35, the function, 00, the packed data, F7: n is the global
+// channel less one.
+function x3Message(fn, data, channel = 0) {
+  return Buffer.from([0xf0, 0x42, 0x30 | channel, 0x35, fn, 0x00, ...packSevenInEight(data), 0xf7]);
+}
+
+// The data of a bank file's dumps, laid out from the published facts of the
+// X3's messages, apart from the converter's code: a program record of 164
+// bytes is the program's name from the name table and the bank file's
+// record from byte 10 on, a combination record of 136 bytes likewise; a kit
+// entry holds bytes 0, 2, 3, 5, 6, 8 and 9 of the bank file's 22. The all
+// data dump holds 28 bytes of global data, the kits, the combinations and
+// the programs, packed as one.
+function bankData(pcg) {
   const records = (nameEntry, starts, size) => Buffer.concat(starts.flatMap((start, bank) =>
     Array.from({ length: 100 }, (_, n) => {
       const record = Buffer.from(pcg.subarray(start + n * size, start + (n + 1) * size));
-      pcg.copy(record, 0, 88 + (nameEntry + bank * 100 + n) * 10, 88 + (nameEntry + bank * 100 + n + 1) * 10);
+      const name = 88 + (nameEntry + bank * 100 + n) * 10;
+      pcg.copy(record, 0, name, name + 10);
       return record;
     })));
-  const entries = Buffer.from([4136, 5456, 36776, 38096].flatMap((kit) =>
+  const kits = Buffer.from([4136, 5456, 36776, 38096].flatMap((kit) =>
     Array.from({ length: 60 }, (_, e) => [0, 2, 3, 5, 6, 8, 9].map((b) => pcg[kit + e * 22 + b])).flat()));
-  return [
-    message(0x4c, records(200, [20376, 53016], 164)),
-    message(0x4d, records(0, [6776, 39416], 136)),
-    message(0x52, entries),
-  ];
+  const programs = records(200, [20376, 53016], 164);
+  const combinations = records(0, [6776, 39416], 136);
+  const global = Buffer.alloc(28, 0x81);
+  return { programs, combinations, kits, allData: Buffer.concat([global, kits, combinations, programs]) };
+}
+
+// Each dump of a bank file as the X3 on a global channel sends it.
+function x3Dumps(pcg, channel = 0) {
+  const data = bankData(pcg);
+  return {
+    programs: x3Message(0x4c, data.programs, channel),
+    combinations: x3Message(0x4d, data.combinations, channel),
+    kits: x3Message(0x52, data.kits, channel),
+    allData: x3Message(0x50, data.allData, channel),
+  };
+}
+
+// A bank file's three dumps, on channel 1: programs, combinations, kits.
+function bankDumps(pcg) {
+  const dumps = x3Dumps(pcg);
+  return [dumps.programs, dumps.combinations, dumps.kits];
+}
+
+// Two sets of files by name, each the same bytes.
+function assertSameFiles(actual, expected, what) {
+  assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), `${what}: file names`);
+  for (const [name, bytes] of expected) {
+    assert.ok(actual.get(name).equals(bytes), `${what}: ${name} differs from the program's`);
+  }
 }
 
 // Chromium starts at most 10 downloads a second and drops the others; the
@@ -97,5 +128,6 @@ async function downloadAll(page, section) {
 }
 
 module.exports = {
-  tavrinProgram, exportProgram, tavrinIns, exportedFiles, bankDumps, downloadTurn, downloadAll,
+  tavrinProgram, exportProgram, tavrinIns, exportedFiles, x3Dumps, bankDumps, assertSameFiles, downloadTurn,
+  downloadAll,
 };

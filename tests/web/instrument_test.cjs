@@ -10,14 +10,12 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { root, pageDir, randomBank, servePage, launchChromium } = require('./harness.cjs');
+const { exportProgram, exportedFiles, x3Dumps, assertSameFiles } = require('./files.cjs');
 
-const releaseDir = path.resolve(root, process.env.TAVRIN_RELEASE_DIR || path.join('build', 'release'));
-const exportProgram = path.resolve(root, process.env.TAVRIN_EXPORT || path.join(releaseDir, 'tavrin-export'));
 const exampleBank = fs.readFileSync(path.join(root, 'examples', 'x3demo.pcg'));
 const standIn = path.join(__dirname, 'stand_in_x3.js');
 
@@ -25,67 +23,7 @@ const standIn = path.join(__dirname, 'stand_in_x3.js');
 const noon = Date.UTC(1995, 2, 7, 12);
 const received = 'X3 1995-03-07';
 
-// ---- The X3's dumps of a bank file ------------------------------------
-
-// Korg's 7-in-8 form: per group of up to 7 bytes, a byte of their top bits
-// (bit i for byte i), then the bytes with their top bits cleared.
-function packSevenInEight(data) {
-  const out = [];
-  for (let i = 0; i < data.length; i += 7) {
-    const group = [...data.subarray(i, i + 7)];
-    out.push(group.reduce((top, b, j) => top | ((b >> 7) << j), 0), ...group.map((b) => b & 0x7f));
-  }
-  return out;
-}
-
-// F0 42 3n 35, the function, 00, the packed data, F7.
-function x3Message(fn, data, channel = 0) {
-  return Buffer.from([0xf0, 0x42, 0x30 | channel, 0x35, fn, 0x00, ...packSevenInEight(data), 0xf7]);
-}
-
-// The data of a bank file's dumps, laid out from the published facts of the
-// X3's messages: a program record of 164 bytes is the program's name from
-// the name table and the bank file's record from byte 10 on, a combination
-// record of 136 bytes likewise; a kit entry holds bytes 0, 2, 3, 5, 6, 8
-// and 9 of the bank file's 22. The all data dump holds 28 bytes of global
-// data, the kits, the combinations and the programs, packed as one.
-function bankData(pcg) {
-  const records = (nameEntry, starts, size) => Buffer.concat(starts.flatMap((start, bank) =>
-    Array.from({ length: 100 }, (_, n) => {
-      const record = Buffer.from(pcg.subarray(start + n * size, start + (n + 1) * size));
-      const name = 88 + (nameEntry + bank * 100 + n) * 10;
-      pcg.copy(record, 0, name, name + 10);
-      return record;
-    })));
-  const kits = Buffer.from([4136, 5456, 36776, 38096].flatMap((kit) =>
-    Array.from({ length: 60 }, (_, e) => [0, 2, 3, 5, 6, 8, 9].map((b) => pcg[kit + e * 22 + b])).flat()));
-  const programs = records(200, [20376, 53016], 164);
-  const combinations = records(0, [6776, 39416], 136);
-  const global = Buffer.alloc(28, 0x81);
-  return { programs, combinations, kits, allData: Buffer.concat([global, kits, combinations, programs]) };
-}
-
-function bankDumps(pcg, channel) {
-  const data = bankData(pcg);
-  return {
-    programs: x3Message(0x4c, data.programs, channel),
-    combinations: x3Message(0x4d, data.combinations, channel),
-    kits: x3Message(0x52, data.kits, channel),
-    allData: x3Message(0x50, data.allData, channel),
-  };
-}
-
 // ---- The command-line program -------------------------------------------
-
-// Every file tavrin-export writes for a file, in every format, by name.
-function exportedFiles(file) {
-  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-export-'));
-  const env = { ...process.env, SOURCE_DATE_EPOCH: String(Math.floor(noon / 1000)) };
-  execFileSync(exportProgram, ['--format', 'all', '--output-dir', out, '--', file], { env, stdio: 'pipe' });
-  const files = new Map(fs.readdirSync(out).map((name) => [name, fs.readFileSync(path.join(out, name))]));
-  fs.rmSync(out, { recursive: true });
-  return files;
-}
 
 // The files of a bank file saved as "X3 1995-03-07.pcg", the name the page
 // gives what the X3 sent.
@@ -93,15 +31,9 @@ function filesOfBank(pcg) {
   const directory = fs.mkdtempSync(path.join(scratch, 'bank-'));
   const file = path.join(directory, `${received}.pcg`);
   fs.writeFileSync(file, pcg);
-  return exportedFiles(file);
+  return exportedFiles(file, noon);
 }
 
-function assertSameFiles(actual, expected, what) {
-  assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), `${what}: file names`);
-  for (const [name, bytes] of expected) {
-    assert.ok(actual.get(name).equals(bytes), `${what}: ${name} differs from the program's`);
-  }
-}
 
 // ---- Driving the page ---------------------------------------------------
 
@@ -225,7 +157,7 @@ test('the bank asked of the X3 and its drum kits from the panel give the files o
   const { context, page, requests, errors } = await openPage();
   const loaded = requests.length;
   const pcg = randomBank(27, 69426);
-  const dumps = bankDumps(pcg, 5);
+  const dumps = x3Dumps(pcg, 5);
   await standInDo(page, ({ programs, combinations }) => {
     Object.assign(window.standInMidi, { channel: 5, programs: Uint8Array.from(programs),
       combinations: Uint8Array.from(combinations) });
@@ -272,7 +204,7 @@ test('the bank asked of the X3 and its drum kits from the panel give the files o
   // The saved .syx is what the X3 sent, and reads back to the same bank.
   const saved = await savedBackup(page);
   assert.ok(fs.readFileSync(saved).equals(Buffer.concat([dumps.programs, dumps.combinations, dumps.kits])));
-  assertSameFiles(exportedFiles(saved), wanted, 'the saved .syx');
+  assertSameFiles(exportedFiles(saved, noon), wanted, 'the saved .syx');
 
   assert.equal(requests.length, loaded, 'nothing went to the network');
   assert.deepEqual(errors, []);
@@ -281,7 +213,7 @@ test('the bank asked of the X3 and its drum kits from the panel give the files o
 
 test('an all data dump started on the panel gives the files of its .pcg', async () => {
   const { context, page, errors } = await openPage();
-  const dumps = bankDumps(exampleBank, 0);
+  const dumps = x3Dumps(exampleBank, 0);
   await connect(page, 1);
   await standInDo(page, (all) => window.standInMidi.fromPanel(Uint8Array.from(all)), asBytes(dumps.allData));
   await page.locator('#midi-dumps li', { hasText: /^All data: .*received whole, 70,531 bytes/ }).waitFor();
@@ -291,7 +223,7 @@ test('an all data dump started on the panel gives the files of its .pcg', async 
     'byte 0: the bank comes from an all data dump, read as the X3\'s siblings lay theirs out; ' +
       'check its names against the instrument\'s',
   ]);
-  assertSameFiles(exportedFiles(await savedBackup(page)), filesOfBank(exampleBank), 'the saved all data dump');
+  assertSameFiles(exportedFiles(await savedBackup(page), noon), filesOfBank(exampleBank), 'the saved all data dump');
   assert.equal(await standInDo(page, () => window.standInMidi.sent.length), 0, 'nothing was sent');
   assert.deepEqual(errors, []);
   await context.close();
@@ -317,7 +249,7 @@ test('an X3 that stays silent is told, with the usual causes', async () => {
 
 test('a dump cut off is told, and what came whole is kept', async () => {
   const { context, page, errors } = await openPage();
-  const dumps = bankDumps(exampleBank, 0);
+  const dumps = x3Dumps(exampleBank, 0);
   await standInDo(page, ({ programs, combinations }) => {
     Object.assign(window.standInMidi, { programs: Uint8Array.from(programs),
       combinations: Uint8Array.from(combinations), stopAfter: 20000 });

@@ -16,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { root, pageDir, bankExtent, randomBank, servePage, launchChromium } = require('./harness.cjs');
-const { exportProgram, exportedFiles, bankDumps, downloadTurn, downloadAll } = require('./files.cjs');
+const { exportProgram, exportedFiles, bankDumps, assertSameFiles, downloadTurn, downloadAll } = require('./files.cjs');
 
 const singleFile = path.join(pageDir, 'tavrin.html');
 const exampleBank = path.join(root, 'examples', 'x3demo.pcg');
@@ -82,12 +82,6 @@ async function downloadZip(page) {
   return fs.readFileSync(await download.path());
 }
 
-function assertSameFiles(actual, expected, what) {
-  assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), `${what}: file names`);
-  for (const [name, bytes] of expected) {
-    assert.ok(actual.get(name).equals(bytes), `${what}: ${name} differs`);
-  }
-}
 
 test('tavrin.html opens from the disk, offline, in one request, under a policy that fetches nothing', async () => {
   const { context, page, requests, errors } = await openSingleFile();
